@@ -1,0 +1,29 @@
+// app/engine.h: the Engine aggregate, one record per subsystem.
+//
+// Handlers take Engine &e and reach the records they need. A function that
+// needs one record takes only that record, so tests can build it alone.
+#pragma once
+#include "app/app_context.h"
+#include "app/window_proc.h"
+#include "script/executor.h"
+#include "script/script_text.h"
+#include "script/variables.h"
+#include "text/display_text.h"
+
+namespace velmarin {
+
+struct Engine {
+	AppContext app;
+	InputState input;
+	ScriptText script;
+	VariableStore vars;
+	Executor exec;
+	TextState text;
+};
+
+// The engine of the running process, for the functions exported to plug-ins.
+// Set by main; nothing else reads it.
+Engine *RunningEngine();
+void SetRunningEngine(Engine *e);
+
+}  // namespace velmarin

@@ -1,0 +1,111 @@
+// app/main.cpp: the command line.
+//
+//   velmarin [options] [GAME_DIR]
+// GAME_DIR (default: the current folder) becomes the working folder. Paths of
+// options are relative to the folder the command was started in.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/engine.h"
+#include "app/shell.h"
+#include "platform/platform.h"
+
+namespace {
+
+const char kUsage[] =
+	"Usage: velmarin [options] [GAME_DIR]\n"
+	"Plays the game in GAME_DIR (default: the current folder).\n"
+	"\n"
+	"Options:\n"
+	"  --headless          run without a window or sound device, on a virtual clock;\n"
+	"                      message boxes and errors are written to stdout as JSON lines\n"
+	"  --events FILE       scripted input for a headless run, one event a line:\n"
+	"                      click, rclick, key NAME, keydown NAME, keyup NAME, move X Y,\n"
+	"                      wheel N, wait MS, answer yes|no|ok|cancel, type TEXT,\n"
+	"                      screenshot FILE.png, command N, quit\n"
+	"  --auto-click MS     answer every wait for a click after MS ms of engine time\n"
+	"  --timeout MS        stop after MS ms of engine time (exit code 3)\n"
+	"  --screenshot FILE   write what the window shows as a PNG file at exit\n"
+	"  --print-text        headless: write each display-text statement as a JSON line\n"
+	"  --integer-scale     scale the window's picture by whole factors only\n"
+	"  --help              show this text\n"
+	"  --version           show the version\n"
+	"\n"
+	"Exit codes: 0 the game ended, 1 a fatal script error, 2 a bad command line or\n"
+	"a start-up failure, 3 the time limit was reached.\n";
+
+bool ParseMs(const char *text, uint32_t &out) {
+	char *end = nullptr;
+	unsigned long v = std::strtoul(text, &end, 10);
+	if (!*text || *end || v > 0xFFFFFFFFul) return false;
+	out = static_cast<uint32_t>(v);
+	return true;
+}
+
+int BadUsage(const std::string &why) {
+	std::fprintf(stderr, "velmarin: %s\nTry 'velmarin --help'.\n", why.c_str());
+	return 2;
+}
+
+std::string Absolute(const char *path) { return std::filesystem::absolute(path).lexically_normal().string(); }
+
+}  // namespace
+
+int main(int argc, char **argv) {
+	velmarin::platform::Options options;
+	velmarin::RunRequest request;
+	std::string folder;
+	for (int i = 1; i < argc; ++i) {
+		const char *a = argv[i];
+		auto value = [&](const char *name) -> const char * {
+			if (i + 1 >= argc) return nullptr;
+			(void)name;
+			return argv[++i];
+		};
+		if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+			std::fputs(kUsage, stdout);
+			return 0;
+		} else if (!std::strcmp(a, "--version")) {
+			std::puts("velmarin 0.1");
+			return 0;
+		} else if (!std::strcmp(a, "--headless")) {
+			options.headless = true;
+		} else if (!std::strcmp(a, "--print-text")) {
+			options.printText = true;
+			request.printText = true;
+		} else if (!std::strcmp(a, "--integer-scale")) {
+			options.integerScale = true;
+		} else if (!std::strcmp(a, "--events") || !std::strcmp(a, "--screenshot")) {
+			const char *v = value(a);
+			if (!v) return BadUsage(std::string(a) + " needs a file name");
+			(a[2] == 'e' ? options.eventsFile : options.screenshotFile) = Absolute(v);
+		} else if (!std::strcmp(a, "--auto-click") || !std::strcmp(a, "--timeout")) {
+			const char *v = value(a);
+			uint32_t ms = 0;
+			if (!v || !ParseMs(v, ms)) return BadUsage(std::string(a) + " needs a number of milliseconds");
+			(a[2] == 'a' ? options.autoClickMs : options.timeoutMs) = ms;
+		} else if (a[0] == '-' && a[1] != '\0') {
+			return BadUsage(std::string("unknown option ") + a);
+		} else if (folder.empty()) {
+			folder = a;
+		} else {
+			return BadUsage("more than one game folder given");
+		}
+	}
+	if (folder.empty()) folder = ".";
+	request.gameFolder = folder;
+
+	std::string error;
+	if (!velmarin::platform::Start(options, error)) {
+		velmarin::platform::StartupError(error);
+		return 2;
+	}
+	auto engine = std::make_unique<velmarin::Engine>();
+	int code = velmarin::RunEngine(*engine, request);
+	velmarin::platform::Stop();
+	return code;
+}

@@ -1,0 +1,41 @@
+// app/shell.h: start-up, the run loop, shutdown and the shell's commands.
+//
+// main() parses the command line, then calls RunEngine, which performs the
+// initialisation steps, the run loop and the shutdown, and returns the exit
+// code: 0 the game ended, 1 a fatal error, 2 a start-up failure, 3 a timeout.
+#pragma once
+#include <string>
+
+#include "script/keywords.h"
+
+namespace velmarin {
+
+struct Engine;
+
+struct RunRequest {
+	std::string gameFolder;  // host path
+	bool printText = false;
+};
+
+int RunEngine(Engine &e, const RunRequest &request);
+
+// Initialisation from the kinsoku step on (start-up, and after definereset).
+void Reinitialise(Engine &e);
+
+// The fatal report: file, line and context added to the message, the box shown.
+void ShowFatalReport(Engine &e, const std::string &title, const std::string &message);
+
+void CmdCaption(Engine &e);
+void CmdEnd(Engine &e);
+void CmdVersionstr(Engine &e);
+void CmdMinimizewindow(Engine &e);
+
+inline constexpr KeywordEntry kShellKeywords[] = {
+	// name             handler            scope
+	{"caption",         CmdCaption,        KeywordScope::Anywhere},
+	{"end",             CmdEnd,            KeywordScope::Anywhere},
+	{"versionstr",      CmdVersionstr,     KeywordScope::DefineOnly},
+	{"minimizewindow",  CmdMinimizewindow, KeywordScope::Anywhere},
+};
+
+}  // namespace velmarin

@@ -1,0 +1,94 @@
+#include "app/window_proc.h"
+
+#include "app/engine.h"
+#include "common/sjis.h"
+#include "platform/platform.h"
+
+namespace velmarin {
+
+bool PumpOneMessage(Engine &e, int sleepMs) {
+	if (sleepMs > 0) platform::SleepMs(static_cast<uint32_t>(sleepMs));
+	platform::Message m;
+	if (!platform::TakeMessage(m)) return false;
+	HandleMessage(e, m);
+	return true;
+}
+
+void ConfirmClose(Engine &e) {
+	platform::StopTimer();
+	if (platform::MessageBox(platform::BoxKind::YesNo, "yesnobox", Sj("終了確認"), Sj("終了しますか？")) !=
+	    platform::BoxAnswer::Yes) {
+		platform::StartTimer(30);
+		return;
+	}
+	e.app.quit = true;
+	// Layer plug-ins are finalised and skip modes end here once they exist.
+	throw ProcessExit{0};
+}
+
+namespace {
+
+void HandleCommand(Engine &e, int command) {
+	switch (command) {
+	case kCmdEnd:
+		platform::PostMessage(platform::Message{platform::MsgType::Close});
+		break;
+	case kCmdReset:
+		if (platform::MessageBox(platform::BoxKind::YesNo, "yesnobox", Sj("リセット確認"), Sj("リセットしますか？")) ==
+		    platform::BoxAnswer::Yes)
+			e.app.restartRequest = true;
+		break;
+	default:
+		break;
+	}
+}
+
+}  // namespace
+
+void HandleMessage(Engine &e, const platform::Message &m) {
+	using platform::MsgType;
+	InputState &in = e.input;
+	in.lastMessage = static_cast<int32_t>(m.type);
+	switch (m.type) {
+	case MsgType::Char:
+		in.mouseX = m.param;
+		if (m.param == 'n') platform::PostMessage(platform::Message{MsgType::Command, 40006});
+		if (m.param == ' ' || m.param == '\r') in.leftClicked = true;
+		break;
+	case MsgType::Command:
+		HandleCommand(e, m.param);
+		break;
+	case MsgType::Close:
+		ConfirmClose(e);
+		break;
+	case MsgType::MouseMove:
+		in.mouseX = m.x;
+		in.mouseY = m.y;
+		break;
+	case MsgType::LButtonDown:
+	case MsgType::RButtonDown:
+		in.mouseX = in.clickX = m.x;
+		in.mouseY = in.clickY = m.y;
+		break;
+	case MsgType::LButtonUp:
+		in.leftClicked = true;
+		in.mouseX = in.clickX = m.x;
+		in.mouseY = in.clickY = m.y;
+		break;
+	case MsgType::RButtonUp:
+		in.rightClicked = true;
+		in.mouseX = in.clickX = m.x;
+		in.mouseY = in.clickY = m.y;
+		break;
+	case MsgType::MouseWheel:
+		in.mouseX = m.param;
+		break;
+	case MsgType::KeyDown:
+	case MsgType::KeyUp:
+	case MsgType::Timer:
+	case MsgType::Paint:
+		break;
+	}
+}
+
+}  // namespace velmarin

@@ -1,0 +1,64 @@
+// platform/backend.h: what a back end provides, and the state both share.
+// Internal to the platform.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace velmarin::platform {
+
+struct Backend {
+	uint32_t (*nowMs)();
+	void (*sleepMs)(uint32_t ms);
+	void (*pumpHost)();  // moves waiting host events into the queue
+	void (*createWindow)(int width, int height);
+	void (*resizeWindow)(int width, int height);
+	void (*showWindow)();
+	void (*minimizeWindow)();
+	void (*setTitle)(const std::string &titleUtf8);
+	void (*present)(Rect rect);  // shows the window image's rectangle
+	BoxAnswer (*messageBox)(BoxKind kind, std::string_view jsonType, const std::string &titleUtf8,
+	                        const std::string &textUtf8);
+	void (*stop)();
+};
+
+// What the window shows: red-green-blue bytes, rows top-down, no padding.
+struct WindowImage {
+	int width = 0, height = 0;
+	std::vector<uint8_t> rgb;
+};
+
+struct PlatformState {
+	Options options;
+	const Backend *backend = nullptr;
+	std::deque<Message> queue;
+	std::array<bool, 256> keyDown{};
+	bool timerRunning = false;
+	uint32_t timerPeriod = 30;
+	uint32_t timerLast = 0;
+	bool awaitingInput = false;
+	uint32_t awaitGeneration = 0;  // counts the starts of input waits
+	uint32_t awaitStartMs = 0;
+	WindowImage window;
+};
+
+PlatformState &State();
+
+const Backend *HeadlessBackend();
+const Backend *SdlBackend(std::string &error);  // nullptr when no display can be opened
+
+// Queues a host event and keeps the key state.
+void QueueHostMessage(const Message &message);
+// Writes one JSON line to stdout; values are UTF-8.
+void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields);
+bool WritePng(const std::string &hostPath, const WindowImage &image);
+// The host's local date and time.
+LocalTime HostLocalTime();
+// Headless: the next `type` event's text (UTF-8), if any.
+std::optional<std::string> TakeTypedText();
+
+}  // namespace velmarin::platform

@@ -1,0 +1,214 @@
+// platform/headless/headless.cpp: the back end for tests and automation.
+//
+// No window and no sound device. Time is virtual: a sleep moves the clock on
+// at once and every executed statement adds 10 us. Input comes from the
+// events file, one event a line:
+//   click | rclick | key NAME        delivered when the engine next waits for input
+//   move X Y | command N | quit      delivered at the next look at the queue
+//   wait MS                          engine time that passes before the next event
+//   screenshot FILE.png              writes what the window shows
+//   answer yes|no|ok|cancel          for the next message box that asks
+//   type TEXT                        for the next input dialog or text field
+// Boxes and dialogs are written to stdout as JSON lines.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/headless/events.h"
+
+namespace velmarin::platform {
+namespace {
+
+struct HeadlessState {
+	std::atomic<uint64_t> sleptUs{0};
+	std::vector<ScriptedEvent> events;
+	size_t next = 0;          // the next event to deliver
+	uint32_t nextDueMs = 0;   // engine time before which it waits
+	uint32_t lastInputGeneration = 0;  // the input wait that took the last scripted input
+	std::deque<std::string> answers;
+	std::deque<std::string> typed;
+	bool timedOut = false;
+};
+
+HeadlessState &H() {
+	static HeadlessState state;
+	return state;
+}
+
+uint64_t NowUs() {
+	return H().sleptUs.load(std::memory_order_relaxed) +
+	       detail::statementCount.load(std::memory_order_relaxed) * 10;
+}
+
+void CheckTimeout() {
+	HeadlessState &h = H();
+	uint32_t limit = State().options.timeoutMs;
+	if (limit && !h.timedOut && NowUs() >= static_cast<uint64_t>(limit) * 1000) {
+		h.timedOut = true;
+		throw TimeoutExit{};
+	}
+}
+
+uint32_t HNowMs() { return static_cast<uint32_t>(NowUs() / 1000); }
+
+void HSleepMs(uint32_t ms) {
+	H().sleptUs.fetch_add(static_cast<uint64_t>(ms) * 1000, std::memory_order_relaxed);
+	CheckTimeout();
+}
+
+void PostClick(MsgType down, MsgType up) {
+	PlatformState &s = State();
+	QueueHostMessage(Message{down, 0, 0, 0});
+	QueueHostMessage(Message{up, 0, 0, 0});
+	(void)s;
+}
+
+void PostKey(int vk, int ch) {
+	QueueHostMessage(Message{MsgType::KeyDown, vk});
+	if (ch) QueueHostMessage(Message{MsgType::Char, ch});
+	QueueHostMessage(Message{MsgType::KeyUp, vk});
+}
+
+// Delivers every event that is due, stopping at one that must wait.
+void HPumpHost() {
+	CheckTimeout();
+	HeadlessState &h = H();
+	PlatformState &s = State();
+	uint32_t now = HNowMs();
+	while (h.next < h.events.size()) {
+		if (static_cast<int32_t>(now - h.nextDueMs) < 0) return;
+		const ScriptedEvent &ev = h.events[h.next];
+		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key ||
+		             ev.kind == EventKind::KeyDown || ev.kind == EventKind::KeyUp;
+		if (input) {
+			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) return;
+			h.lastInputGeneration = s.awaitGeneration;
+		}
+		++h.next;
+		switch (ev.kind) {
+		case EventKind::Click: PostClick(MsgType::LButtonDown, MsgType::LButtonUp); break;
+		case EventKind::RClick: PostClick(MsgType::RButtonDown, MsgType::RButtonUp); break;
+		case EventKind::Key: PostKey(ev.a, ev.b); break;
+		case EventKind::KeyDown: QueueHostMessage(Message{MsgType::KeyDown, ev.a}); break;
+		case EventKind::KeyUp: QueueHostMessage(Message{MsgType::KeyUp, ev.a}); break;
+		case EventKind::Move: QueueHostMessage(Message{MsgType::MouseMove, 0, ev.a, ev.b}); break;
+		case EventKind::Wheel: QueueHostMessage(Message{MsgType::MouseWheel, ev.a * 120}); break;
+		case EventKind::Command: QueueHostMessage(Message{MsgType::Command, ev.a}); break;
+		case EventKind::Quit: QueueHostMessage(Message{MsgType::Close}); break;
+		case EventKind::Wait: h.nextDueMs = now + static_cast<uint32_t>(ev.a); break;
+		case EventKind::Screenshot:
+			if (!WriteScreenshot(ev.text))
+				std::fprintf(stderr, "velmarin: cannot write the screenshot %s\n", ev.text.c_str());
+			break;
+		case EventKind::Answer:
+		case EventKind::Type:
+			break;  // taken by the boxes and dialogs that ask
+		}
+	}
+	// --auto-click answers a wait for input that nothing else answered.
+	uint32_t autoMs = s.options.autoClickMs;
+	if (autoMs && s.awaitingInput && h.lastInputGeneration != s.awaitGeneration &&
+	    static_cast<int32_t>(now - s.awaitStartMs) >= static_cast<int32_t>(autoMs)) {
+		h.lastInputGeneration = s.awaitGeneration;
+		PostClick(MsgType::LButtonDown, MsgType::LButtonUp);
+	}
+}
+
+void HCreateWindow(int, int) {}
+void HResizeWindow(int, int) {}
+void HShowWindow() {}
+void HMinimizeWindow() {}
+void HSetTitle(const std::string &) {}
+void HPresent(Rect) {}
+
+BoxAnswer HMessageBox(BoxKind kind, std::string_view jsonType, const std::string &title, const std::string &text) {
+	HeadlessState &h = H();
+	std::vector<std::pair<std::string, std::string>> fields{{"title", title}, {"text", text}};
+	BoxAnswer answer = BoxAnswer::Ok;
+	if (kind != BoxKind::Ok) {
+		std::string word = kind == BoxKind::YesNo ? "yes" : "ok";
+		if (!h.answers.empty()) {
+			word = h.answers.front();
+			h.answers.pop_front();
+		}
+		if (kind == BoxKind::YesNo) {
+			if (word != "no") word = "yes";
+			answer = word == "yes" ? BoxAnswer::Yes : BoxAnswer::No;
+		} else {
+			if (word != "cancel") word = "ok";
+			answer = word == "ok" ? BoxAnswer::Ok : BoxAnswer::Cancel;
+		}
+		fields.emplace_back("answer", word);
+	}
+	EmitJsonUtf8(jsonType, fields);
+	return answer;
+}
+
+// Ends the run when engine time has stood still for the whole --timeout in
+// real time (a loop inside one statement that never sleeps).
+void Watchdog(uint32_t limitMs) {
+	uint64_t seen = NowUs();
+	auto since = std::chrono::steady_clock::now();
+	for (;;) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		uint64_t now = NowUs();
+		auto real = std::chrono::steady_clock::now();
+		if (now != seen) {
+			seen = now;
+			since = real;
+		} else if (real - since >= std::chrono::milliseconds(limitMs)) {
+			std::fprintf(stderr, "velmarin: stopped after %u ms with engine time standing still\n", limitMs);
+			std::fflush(stdout);
+			RemoveTempFolder();
+			::_exit(3);
+		}
+	}
+}
+
+void HStop() {}
+
+const Backend kHeadless = {HNowMs,      HSleepMs,   HPumpHost, HCreateWindow, HResizeWindow, HShowWindow,
+                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop};
+
+}  // namespace
+
+const Backend *HeadlessBackend() {
+	HeadlessState &h = H();
+	const Options &o = State().options;
+	if (!o.eventsFile.empty()) {
+		std::string error;
+		if (!ReadEventsFile(o.eventsFile, h.events, error)) {
+			std::fprintf(stderr, "velmarin: %s\n", error.c_str());
+			return nullptr;
+		}
+		std::vector<ScriptedEvent> timed;
+		for (ScriptedEvent &e : h.events) {
+			if (e.kind == EventKind::Answer) h.answers.push_back(e.text);
+			else if (e.kind == EventKind::Type) h.typed.push_back(e.text);
+			else timed.push_back(std::move(e));
+		}
+		h.events = std::move(timed);
+	}
+	if (o.timeoutMs) std::thread(Watchdog, o.timeoutMs).detach();
+	return &kHeadless;
+}
+
+std::optional<std::string> TakeTypedText() {
+	HeadlessState &h = H();
+	if (h.typed.empty()) return std::nullopt;
+	std::string t = h.typed.front();
+	h.typed.pop_front();
+	return t;
+}
+
+
+}  // namespace velmarin::platform

@@ -1,0 +1,227 @@
+// platform/platform.cpp: the shared half of the platform: the message queue,
+// key state, timer 1, the window image, screenshots and JSON lines.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/sjis.h"
+#include "platform/backend.h"
+
+namespace velmarin::platform {
+
+PlatformState &State() {
+	static PlatformState state;
+	return state;
+}
+
+bool Start(const Options &options, std::string &error) {
+	PlatformState &s = State();
+	s.options = options;
+	s.backend = options.headless ? HeadlessBackend() : SdlBackend(error);
+	return s.backend != nullptr;
+}
+
+void Stop() {
+	PlatformState &s = State();
+	if (!s.backend) return;
+	if (!s.options.screenshotFile.empty()) WriteScreenshot(s.options.screenshotFile);
+	s.backend->stop();
+	s.backend = nullptr;
+}
+
+bool IsHeadless() { return State().options.headless; }
+const Options &CurrentOptions() { return State().options; }
+
+LocalTime Now() {
+	if (IsHeadless()) return LocalTime{2001, 2, 3, 4, 5, 6, 6};
+	return HostLocalTime();
+}
+
+uint32_t NowMs() { return State().backend->nowMs(); }
+void SleepMs(uint32_t ms) { State().backend->sleepMs(ms); }
+
+// [SECTION] Messages
+
+void QueueHostMessage(const Message &m) {
+	PlatformState &s = State();
+	if (m.type == MsgType::KeyDown || m.type == MsgType::KeyUp)
+		s.keyDown[m.param & 0xFF] = m.type == MsgType::KeyDown;
+	s.queue.push_back(m);
+}
+
+bool TakeMessage(Message &out) {
+	PlatformState &s = State();
+	s.backend->pumpHost();
+	if (!s.queue.empty()) {
+		out = s.queue.front();
+		s.queue.pop_front();
+		return true;
+	}
+	if (s.timerRunning) {
+		uint32_t now = NowMs();
+		if (static_cast<int32_t>(now - s.timerLast) >= static_cast<int32_t>(s.timerPeriod)) {
+			s.timerLast = now;
+			out = Message{MsgType::Timer, 1};
+			return true;
+		}
+	}
+	return false;
+}
+
+void PostMessage(const Message &m) { State().queue.push_back(m); }
+
+bool RemoveMessage(MsgType type) {
+	PlatformState &s = State();
+	s.backend->pumpHost();
+	for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+		if (it->type == type) {
+			s.queue.erase(it);
+			return true;
+		}
+	}
+	return false;
+}
+
+bool KeyIsDown(int vk) { return State().keyDown[vk & 0xFF]; }
+
+void StartTimer(uint32_t periodMs) {
+	PlatformState &s = State();
+	s.timerRunning = true;
+	s.timerPeriod = periodMs;
+	s.timerLast = NowMs();
+}
+
+void StopTimer() { State().timerRunning = false; }
+
+void SetAwaitingInput(bool awaiting) {
+	PlatformState &s = State();
+	if (awaiting && !s.awaitingInput) {
+		++s.awaitGeneration;
+		s.awaitStartMs = NowMs();
+	}
+	s.awaitingInput = awaiting;
+}
+
+// [SECTION] Window
+
+void CreateMainWindow(int width, int height) {
+	PlatformState &s = State();
+	s.window.width = width;
+	s.window.height = height;
+	s.window.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+	s.backend->createWindow(width, height);
+}
+
+void ResizeMainWindow(int width, int height) {
+	PlatformState &s = State();
+	s.window.width = width;
+	s.window.height = height;
+	s.window.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+	s.backend->resizeWindow(width, height);
+}
+
+void ShowMainWindow() { State().backend->showWindow(); }
+void MinimizeMainWindow() { State().backend->minimizeWindow(); }
+void SetWindowTitle(std::string_view titleSjis) { State().backend->setTitle(ToUtf8(titleSjis)); }
+
+void Present(const FrameView &frame, Rect r) {
+	WindowImage &w = State().window;
+	r.left = std::max(r.left, 0);
+	r.top = std::max(r.top, 0);
+	r.right = std::min({r.right, w.width, frame.width});
+	r.bottom = std::min({r.bottom, w.height, frame.height});
+	if (r.left >= r.right || r.top >= r.bottom) return;
+	for (int y = r.top; y < r.bottom; ++y) {
+		const uint8_t *src = frame.pixels + static_cast<size_t>(frame.height - 1 - y) * frame.stride + r.left * 3;
+		uint8_t *dst = w.rgb.data() + (static_cast<size_t>(y) * w.width + r.left) * 3;
+		for (int x = r.left; x < r.right; ++x, src += 3, dst += 3) {
+			dst[0] = src[2];
+			dst[1] = src[1];
+			dst[2] = src[0];
+		}
+	}
+	State().backend->present(r);
+}
+
+bool WriteScreenshot(const std::string &hostPath) { return WritePng(hostPath, State().window); }
+
+bool WritePng(const std::string &hostPath, const WindowImage &image) {
+	if (image.width <= 0 || image.height <= 0) return false;
+	FILE *f = std::fopen(hostPath.c_str(), "wb");
+	if (!f) return false;
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	png_infop info = png ? png_create_info_struct(png) : nullptr;
+	bool ok = false;
+	if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+		png_init_io(png, f);
+		png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+		             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+		png_write_info(png, info);
+		for (int y = 0; y < image.height; ++y)
+			png_write_row(png, const_cast<png_bytep>(image.rgb.data() + static_cast<size_t>(y) * image.width * 3));
+		png_write_end(png, info);
+		ok = true;
+	}
+	png_destroy_write_struct(&png, &info);
+	return std::fclose(f) == 0 && ok;
+}
+
+// [SECTION] Dialogs and JSON
+
+BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view titleSjis,
+                     std::string_view textSjis) {
+	return State().backend->messageBox(kind, jsonType, ToUtf8(titleSjis), ToUtf8(textSjis));
+}
+
+void StartupError(std::string_view messageUtf8) {
+	std::fprintf(stderr, "velmarin: %.*s\n", static_cast<int>(messageUtf8.size()), messageUtf8.data());
+	if (State().options.headless) EmitJsonUtf8("error", {{"text", std::string(messageUtf8)}});
+}
+
+void EmitJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields) {
+	std::vector<std::pair<std::string, std::string>> utf8;
+	utf8.reserve(fields.size());
+	for (const auto &[k, v] : fields) utf8.emplace_back(k, ToUtf8(v));
+	EmitJsonUtf8(type, utf8);
+}
+
+namespace {
+void AppendJsonString(std::string &out, std::string_view s) {
+	out += '"';
+	for (unsigned char c : s) {
+		switch (c) {
+		case '"': out += "\\\""; break;
+		case '\\': out += "\\\\"; break;
+		case '\n': out += "\\n"; break;
+		case '\r': out += "\\r"; break;
+		case '\t': out += "\\t"; break;
+		default:
+			if (c < 0x20) {
+				char buf[8];
+				std::snprintf(buf, sizeof buf, "\\u%04x", c);
+				out += buf;
+			} else {
+				out += static_cast<char>(c);
+			}
+		}
+	}
+	out += '"';
+}
+}  // namespace
+
+void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields) {
+	std::string line = "{\"type\":";
+	AppendJsonString(line, type);
+	for (const auto &[k, v] : fields) {
+		line += ',';
+		AppendJsonString(line, k);
+		line += ':';
+		AppendJsonString(line, v);
+	}
+	line += "}\n";
+	std::fwrite(line.data(), 1, line.size(), stdout);
+	std::fflush(stdout);
+}
+
+}  // namespace velmarin::platform

@@ -1,0 +1,178 @@
+// platform/platform.h: the engine's whole view of the host.
+//
+// The engine never calls SDL, POSIX time or sleeps itself; it calls these
+// functions. Two back ends stand behind them, chosen once at start:
+//   - the SDL2 window back end (a real window, mouse and keyboard, boxes);
+//   - the headless back end (a virtual clock, input from an events file,
+//     boxes written as JSON lines on stdout).
+// Files, folders, the single-instance lock and libraries are the same POSIX
+// code for both. Texts cross this interface as Shift-JIS bytes; the platform
+// converts them to UTF-8 for the host.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmarin::platform {
+
+// [SECTION] Start and options
+
+struct Options {
+	bool headless = false;
+	std::string eventsFile;      // host path; scripted input for the headless back end
+	uint32_t autoClickMs = 0;    // 0: off; else each wait for input is answered after this long
+	uint32_t timeoutMs = 0;      // 0: none; else the run stops with exit code 3
+	std::string screenshotFile;  // host path written at exit; empty: none
+	bool printText = false;      // headless: every display-text statement as a JSON line
+	bool integerScale = false;   // window: scale the picture by whole factors only
+};
+
+// Chooses and starts the back end. Returns false with a reason (UTF-8) when
+// the host cannot give what was asked (no display, unreadable events file).
+bool Start(const Options &options, std::string &error);
+// Ends the back end; writes the exit screenshot when one was asked for.
+void Stop();
+bool IsHeadless();
+const Options &CurrentOptions();
+
+// Thrown by the clock and the message pump when the --timeout has passed.
+struct TimeoutExit {};
+
+// [SECTION] Clock
+
+// Milliseconds of engine time; wraps after 49 days like the host's clock.
+uint32_t NowMs();
+// Sleeps (headless: moves the virtual clock on at once).
+void SleepMs(uint32_t ms);
+
+namespace detail {
+inline std::atomic<uint64_t> statementCount{0};
+}
+// Called once per executed statement. The headless clock advances 10 us for
+// each, so a script that polls the timer without waiting still sees time pass.
+inline void CountStatement() {
+	detail::statementCount.store(detail::statementCount.load(std::memory_order_relaxed) + 1,
+	                             std::memory_order_relaxed);
+}
+
+// Local date and time (headless: a fixed moment, 2001-02-03 04:05:06, a Saturday).
+struct LocalTime {
+	int year, month, day, hour, minute, second, weekday;  // weekday 0 = Sunday
+};
+LocalTime Now();
+
+// [SECTION] Window messages
+
+enum class MsgType : uint8_t {
+	KeyDown,      // param: virtual-key code
+	KeyUp,        // param: virtual-key code
+	Char,         // param: character code ('\r' for Enter, ' ' for Space)
+	LButtonDown,  // x, y: client position
+	LButtonUp,
+	RButtonDown,
+	RButtonUp,
+	MouseMove,
+	MouseWheel,   // param: signed wheel delta (120 per notch)
+	Command,      // param: window-menu command number
+	Close,        // the player asks to close the window
+	Timer,        // param: timer id; only when nothing else waits
+	Paint,        // the window must be redrawn; only when nothing else waits
+};
+
+struct Message {
+	MsgType type;
+	int32_t param = 0;
+	int32_t x = 0;
+	int32_t y = 0;
+};
+
+// Virtual-key codes the engine tests.
+inline constexpr int kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkControl = 0x11,
+                     kVkMenu = 0x12, kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21,
+                     kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26,
+                     kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E,
+                     kVkF1 = 0x70, kVkF10 = 0x79;
+
+// Takes at most one message: the host's own events first, then posted
+// messages; a due timer or a pending paint only when nothing else waits.
+bool TakeMessage(Message &out);
+// Adds a message to the end of the queue (a posted command or mouse move).
+void PostMessage(const Message &message);
+// Removes the first queued message of that type, if any (the click trap takes
+// a waiting left-button release this way).
+bool RemoveMessage(MsgType type);
+// Whether the key is held now (GetAsyncKeyState).
+bool KeyIsDown(int vk);
+// Timer 1 of the main window; its Timer messages come every periodMs.
+void StartTimer(uint32_t periodMs);
+void StopTimer();
+// The engine tells the platform when it waits for the player's input. Scripted
+// clicks and keys are delivered only then, and --auto-click counts from it.
+void SetAwaitingInput(bool awaiting);
+
+// [SECTION] Main window
+
+// Creates the window hidden, with a client area of the screen size.
+void CreateMainWindow(int width, int height);
+// Gives the window a new client size (the screen size of the script header).
+void ResizeMainWindow(int width, int height);
+void ShowMainWindow();
+void MinimizeMainWindow();
+void SetWindowTitle(std::string_view titleSjis);
+
+// A picture as the engine keeps it: blue-green-red bytes, rows bottom-up.
+struct FrameView {
+	const uint8_t *pixels;
+	int width, height;
+	int stride;  // bytes from one stored row to the next
+};
+struct Rect {
+	int left, top, right, bottom;  // right and bottom exclusive
+};
+// Copies the rectangle of the frame into what the window shows and shows it.
+void Present(const FrameView &frame, Rect rect);
+// Writes what the window shows now as a PNG. Returns false when it cannot.
+bool WriteScreenshot(const std::string &hostPath);
+
+// [SECTION] Dialogs
+
+enum class BoxKind { Ok, YesNo, OkCancel };
+enum class BoxAnswer { Ok, Cancel, Yes, No };
+// A modal box over the main window. `jsonType` names it on the headless
+// output ("mesbox", "yesnobox", "okcancelbox", "fatal").
+BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view titleSjis,
+                     std::string_view textSjis);
+// A start-up failure: stderr (and an "error" JSON line when headless).
+void StartupError(std::string_view messageUtf8);
+// Headless: one JSON line {"type":type, <fields...>} with Shift-JIS values.
+void EmitJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields);
+
+// [SECTION] Process services (the same for both back ends)
+
+// Makes the game folder (a host path) the working folder.
+bool EnterGameFolder(const std::string &hostPath, std::string &error);
+// Holds a lock on the game folder for the life of the process; false when
+// another run of the same game holds it.
+bool LockGameFolder();
+// The run's private temporary folder (created at start, removed at exit).
+const std::string &TempFolder();
+bool MakeTempFolder(std::string &error);
+void RemoveTempFolder();
+
+// Finds the file a script names, in the game folder: '\' and '/' alike, case
+// ignored per path component. Returns the host path, or nothing when absent.
+std::optional<std::string> ResolveGameFile(std::string_view nameSjis);
+// The host path at which to create the named file: existing components are
+// matched as above, the rest converted as written.
+std::string GamePathForWrite(std::string_view nameSjis);
+// Names in a folder, sorted (host names, UTF-8).
+std::vector<std::string> ListFolder(const std::string &hostPath);
+
+// Dynamic libraries (native shared objects).
+void *OpenLibrary(const std::string &hostPath);
+void *LibrarySymbol(void *library, const char *name);
+
+}  // namespace velmarin::platform

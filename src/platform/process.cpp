@@ -1,0 +1,191 @@
+// platform/process.cpp: folders, the single-instance lock, the temporary
+// folder, game-file lookup and shared libraries. The same for both back ends.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "common/sjis.h"
+#include "platform/backend.h"
+
+namespace velmarin::platform {
+namespace {
+
+struct ProcessState {
+	std::string tempFolder;
+	int lockFd = -1;
+};
+
+ProcessState &Process() {
+	static ProcessState state;
+	return state;
+}
+
+// Splits a script-given name into components at '\' and '/'. The name is
+// Shift-JIS: a trail byte equal to '\' belongs to its character.
+std::vector<std::string> SplitComponents(std::string_view sjis) {
+	std::vector<std::string> parts;
+	std::string current;
+	for (size_t i = 0; i < sjis.size(); ++i) {
+		auto b = static_cast<uint8_t>(sjis[i]);
+		if (IsSjisLead(b) && i + 1 < sjis.size()) {
+			current += sjis[i];
+			current += sjis[++i];
+		} else if (b == '\\' || b == '/') {
+			if (!current.empty()) parts.push_back(std::move(current));
+			current.clear();
+		} else {
+			current += sjis[i];
+		}
+	}
+	if (!current.empty()) parts.push_back(std::move(current));
+	return parts;
+}
+
+// ASCII case folding is what Windows file systems do for these names; the
+// full-width letters are not folded.
+bool SameNameIgnoringCase(const std::string &a, const std::string &b) {
+	if (a.size() != b.size()) return false;
+	for (size_t i = 0; i < a.size(); ++i) {
+		unsigned char x = a[i], y = b[i];
+		if (x >= 'A' && x <= 'Z') x += 32;
+		if (y >= 'A' && y <= 'Z') y += 32;
+		if (x != y) return false;
+	}
+	return true;
+}
+
+// Finds `name` (UTF-8) in folder `dir`: the exact name first, then any entry
+// equal to it with case ignored (the first in sorted order).
+std::optional<std::string> FindInFolder(const std::string &dir, const std::string &name) {
+	std::string exact = dir.empty() ? name : dir + "/" + name;
+	struct stat st;
+	if (::lstat(exact.c_str(), &st) == 0) return exact;
+	std::vector<std::string> entries = ListFolder(dir.empty() ? "." : dir);
+	for (const std::string &e : entries)
+		if (SameNameIgnoringCase(e, name)) return dir.empty() ? e : dir + "/" + e;
+	return std::nullopt;
+}
+
+}  // namespace
+
+bool EnterGameFolder(const std::string &hostPath, std::string &error) {
+	struct stat st;
+	if (::stat(hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+		error = "the game folder \"" + hostPath + "\" does not exist";
+		return false;
+	}
+	if (::chdir(hostPath.c_str()) != 0) {
+		error = "cannot enter the game folder \"" + hostPath + "\": " + std::strerror(errno);
+		return false;
+	}
+	return true;
+}
+
+bool LockGameFolder() {
+	ProcessState &p = Process();
+	if (p.lockFd >= 0) return true;
+	int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0) return true;  // nothing to lock on: let the game run
+	if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+		::close(fd);
+		return false;
+	}
+	p.lockFd = fd;
+	return true;
+}
+
+const std::string &TempFolder() { return Process().tempFolder; }
+
+bool MakeTempFolder(std::string &error) {
+	const char *base = std::getenv("TMPDIR");
+	std::string pattern = std::string(base && *base ? base : "/tmp") + "/velmarin-XXXXXX";
+	std::vector<char> buf(pattern.begin(), pattern.end());
+	buf.push_back('\0');
+	if (!::mkdtemp(buf.data())) {
+		error = "cannot create a temporary folder: " + std::string(std::strerror(errno));
+		return false;
+	}
+	Process().tempFolder = std::string(buf.data()) + "/";
+	return true;
+}
+
+void RemoveTempFolder() {
+	ProcessState &p = Process();
+	if (p.tempFolder.empty()) return;
+	std::error_code ec;
+	std::filesystem::remove_all(p.tempFolder, ec);
+	p.tempFolder.clear();
+}
+
+std::optional<std::string> ResolveGameFile(std::string_view nameSjis) {
+	std::vector<std::string> parts = SplitComponents(nameSjis);
+	if (parts.empty()) return std::nullopt;
+	std::string dir;
+	for (const std::string &part : parts) {
+		std::string utf8 = ToUtf8(part);
+		if (utf8 == ".") continue;
+		if (utf8 == "..") {
+			dir = dir.empty() ? ".." : dir + "/..";
+			continue;
+		}
+		std::optional<std::string> found = FindInFolder(dir, utf8);
+		if (!found) return std::nullopt;
+		dir = *found;
+	}
+	return dir;
+}
+
+std::string GamePathForWrite(std::string_view nameSjis) {
+	std::vector<std::string> parts = SplitComponents(nameSjis);
+	std::string dir;
+	bool matching = true;
+	for (const std::string &part : parts) {
+		std::string utf8 = ToUtf8(part);
+		std::optional<std::string> found;
+		if (matching) found = FindInFolder(dir, utf8);
+		if (found) {
+			dir = *found;
+		} else {
+			matching = false;
+			dir = dir.empty() ? utf8 : dir + "/" + utf8;
+		}
+	}
+	return dir;
+}
+
+std::vector<std::string> ListFolder(const std::string &hostPath) {
+	std::vector<std::string> names;
+	DIR *d = ::opendir(hostPath.c_str());
+	if (!d) return names;
+	while (dirent *e = ::readdir(d)) {
+		if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+		names.emplace_back(e->d_name);
+	}
+	::closedir(d);
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+LocalTime HostLocalTime() {
+	time_t t = ::time(nullptr);
+	struct tm tm;
+	::localtime_r(&t, &tm);
+	return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+}
+
+void *OpenLibrary(const std::string &hostPath) { return ::dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
+void *LibrarySymbol(void *library, const char *name) { return library ? ::dlsym(library, name) : nullptr; }
+
+}  // namespace velmarin::platform

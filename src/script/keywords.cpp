@@ -1,0 +1,42 @@
+// script/keywords.cpp: the list of every topic's keyword table, merged once
+// into one lookup.
+#include "script/keywords.h"
+
+#include <unordered_map>
+
+#include "app/dialogs.h"
+#include "app/shell.h"
+#include "script/executor_keywords.h"
+#include "script/variables_keywords.h"
+
+namespace velmarin {
+namespace {
+
+const std::span<const KeywordEntry> kTables[] = {
+	kShellKeywords,
+	kDialogKeywords,
+	kExecutorKeywords,
+	kVariableKeywords,
+};
+
+struct MergedKeywords {
+	std::unordered_map<std::string_view, const KeywordEntry *> byName;
+	MergedKeywords() {
+		for (std::span<const KeywordEntry> table : kTables)
+			for (const KeywordEntry &k : table) byName.emplace(k.name, &k);
+	}
+};
+
+}  // namespace
+
+const KeywordEntry *FindKeyword(std::string_view name, bool inDefine) {
+	static const MergedKeywords merged;
+	auto it = merged.byName.find(name);
+	if (it == merged.byName.end()) return nullptr;
+	if (it->second->scope == KeywordScope::DefineOnly && !inDefine) return nullptr;
+	return it->second;
+}
+
+std::span<const std::span<const KeywordEntry>> AllKeywordTables() { return kTables; }
+
+}  // namespace velmarin

@@ -1,0 +1,44 @@
+// Shift-JIS conversion: the engine's own texts go out as CP932 and come back
+// as UTF-8 at the boundary; a wrong table (SHIFT_JIS instead of CP932) turns
+// '\' into a yen sign and maps the wave dash and minus differently.
+#include <gtest/gtest.h>
+
+#include "common/sjis.h"
+
+namespace velmarin {
+namespace {
+
+TEST(Sjis, ConvertsBothWaysWithTheCp932Table) {
+	struct Case { const char *utf8; const char *sjis; };
+	const Case cases[] = {
+		{"abc\\", "abc\\"},
+		{"構文エラー", "\x8D\x5C\x95\xB6\x83\x47\x83\x89\x81\x5B"},
+		{"～", "\x81\x60"},   // FULLWIDTH TILDE in CP932
+		{"－", "\x81\x7C"},   // FULLWIDTH HYPHEN-MINUS in CP932
+		{"ｱ", "\xB1"},       // half-width katakana is one byte
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.utf8);
+		EXPECT_EQ(Sj(c.utf8), c.sjis);
+		EXPECT_EQ(ToUtf8(c.sjis), c.utf8);
+	}
+}
+
+TEST(Sjis, BytesThatDoNotConvertNeverFail) {
+	// A lone lead byte at the end and an unmapped pair both become U+FFFD.
+	EXPECT_EQ(ToUtf8("a\x81"), "a\xEF\xBF\xBD");
+	EXPECT_EQ(ToUtf8(std::string("\x85\x40z")), "\xEF\xBF\xBDz");
+}
+
+TEST(Sjis, CaseFoldingStepsOverTrailBytes) {
+	// "ア" is 0x83 0x41: its trail byte is 'A' and must not be lowered.
+	EXPECT_EQ(LowerAscii("\x83\x41MOV"), "\x83\x41mov");
+	EXPECT_EQ(UpperAscii("\x83\x61mov"), "\x83\x61MOV");
+}
+
+TEST(Sjis, FormatInsertsShiftJisArguments) {
+	EXPECT_EQ(SjFormat("不正な命令\"%s\"です。", "xyz"), Sj("不正な命令\"xyz\"です。"));
+}
+
+}  // namespace
+}  // namespace velmarin
