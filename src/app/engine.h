@@ -5,6 +5,7 @@
 #pragma once
 #include "app/app_context.h"
 #include "app/window_proc.h"
+#include "resources/archive.h"
 #include "script/executor.h"
 #include "script/script_text.h"
 #include "script/variables.h"
@@ -19,6 +20,7 @@ struct Engine {
 	VariableStore vars;
 	Executor exec;
 	TextState text;
+	ArchiveState archives;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.
