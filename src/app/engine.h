@@ -6,6 +6,7 @@
 #include "app/app_context.h"
 #include "app/window_proc.h"
 #include "resources/archive.h"
+#include "script/call_stack.h"
 #include "script/executor.h"
 #include "script/script_text.h"
 #include "script/variables.h"
@@ -19,6 +20,7 @@ struct Engine {
 	ScriptText script;
 	VariableStore vars;
 	Executor exec;
+	CallStack calls;
 	TextState text;
 	ArchiveState archives;
 };

@@ -12,6 +12,7 @@
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "platform/platform.h"
+#include "script/call_stack.h"
 #include "script/keywords.h"
 #include "script/operands.h"
 
@@ -155,9 +156,7 @@ void Dispatch(Engine &e, std::string_view token, bool defineMode) {
 	if (!builtInOnly) {
 		for (const std::string &name : e.exec.userCommands) {
 			if (name != token) continue;
-			if (e.exec.callStack.size() > 999)
-				ReportFatalU8("スタックエラー", "defsub文のせいでスタックが溢れました。");
-			e.exec.callStack.push_back(e.script.pos);
+			PushCall(e.calls, e.script.pos, "defsub文のせいでスタックが溢れました。");
 			GotoLabel(e.script, token);
 			return;
 		}
@@ -197,7 +196,7 @@ void EngineReset(Engine &e) {
 	e.text = TextState{};
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
-	e.exec.callStack.clear();
+	e.calls.depth = 0;
 }
 
 }  // namespace velmarin

@@ -16,7 +16,8 @@ struct Executor {
 	bool defineMode = false;
 	bool gameReached = false;           // set by game: define mode ends
 	std::vector<std::string> userCommands;  // defsub names, lower case, in order
-	std::vector<int32_t> callStack;     // return positions (the full call stack comes later)
+	std::string rgosubLabel;            // rgosub: the right button calls this label
+	int rightClickMode = 0;
 	std::string statementBuffer;        // reused for each display-text statement
 	// The debug window's trace of variable reads; null while it is closed.
 	void (*readTrace)(Engine &e, const std::string &line) = nullptr;

@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/shell.h"
 #include "script/arithmetic.h"
+#include "script/control_flow.h"
 #include "script/executor_keywords.h"
 #include "script/variables_keywords.h"
 
@@ -19,6 +20,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kExecutorKeywords,
 	kVariableKeywords,
 	kArithmeticKeywords,
+	kControlFlowKeywords,
 };
 
 struct MergedKeywords {
