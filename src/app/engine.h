@@ -5,6 +5,7 @@
 #pragma once
 #include "app/app_context.h"
 #include "app/window_proc.h"
+#include "graphics/picture.h"
 #include "resources/archive.h"
 #include "script/executor.h"
 #include "script/script_text.h"
@@ -21,6 +22,7 @@ struct Engine {
 	Executor exec;
 	TextState text;
 	ArchiveState archives;
+	GraphicsState graphics;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.
