@@ -108,9 +108,14 @@ void ReadFileByType(LoadJob &job, const std::string &hostPath) {
 
 // [SECTION] Archives
 
-// The archive layer answers "not found" while archive mode is off; its mode
-// flag is not visible here yet.
-bool ArchiveModeOn(const Engine &) { return true; }
+// Archive mode (kro, kr2, kr3) belongs to the archive layer's record; until
+// that record carries its `archiveMode` flag, archive mode reads as off.
+template <class Archives>
+bool ArchiveModeOf(const Archives &a) {
+	if constexpr (requires { a.archiveMode; }) return a.archiveMode;
+	else return false;
+}
+bool ArchiveModeOn(const Engine &e) { return ArchiveModeOf(e.archives); }
 
 // A bmp member: LZSS members are BMP files, SPB members come back as BMP files.
 void LoadBmpMember(LoadJob &job, const MemberLocation &where) {
