@@ -249,6 +249,7 @@ std::vector<DamagedCase> DamagedCases() {
 	{
 		BmpSpec s = Spec(16, {});
 		s.compression = 3;
+		s.masks = {0xF800, 0x07E0, 0x001F};
 		Bytes b = MakeBmp(s);
 		cases.push_back({"masks cut off after a 40-byte header", Bytes(b.begin(), b.begin() + 14 + 40 + 4)});
 	}
