@@ -5,6 +5,7 @@
 #pragma once
 #include "app/app_context.h"
 #include "app/window_proc.h"
+#include "graphics/picture.h"
 #include "resources/archive.h"
 #include "script/call_stack.h"
 #include "script/executor.h"
@@ -23,6 +24,7 @@ struct Engine {
 	CallStack calls;
 	TextState text;
 	ArchiveState archives;
+	GraphicsState graphics;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -6,6 +6,7 @@
 
 #include "app/dialogs.h"
 #include "app/shell.h"
+#include "graphics/picture_keywords.h"
 #include "script/arithmetic.h"
 #include "script/control_flow.h"
 #include "script/executor_keywords.h"
@@ -21,6 +22,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kVariableKeywords,
 	kArithmeticKeywords,
 	kControlFlowKeywords,
+	kPictureKeywords,
 };
 
 struct MergedKeywords {
