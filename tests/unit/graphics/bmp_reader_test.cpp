@@ -279,16 +279,16 @@ TEST(BmpReader, RleDataEndingEarlyLeavesTheRestAtIndexZero) {
 }
 
 TEST(BmpReader, PluginBitmapsAreReadFromTheirTwoBlocks) {
-	BmpLayout layout = Layout(8, {4, 0, 5, 0, 1, 2, 3, 0});
-	layout.coloursUsed = 6;
-	layout.palette = kPalette6;
-	const Bytes whole = MakeBmp(layout);
+	BmpLayout bmp = Layout(8, {4, 0, 5, 0, 1, 2, 3, 0});
+	bmp.coloursUsed = 6;
+	bmp.palette = kPalette6;
+	const Bytes whole = MakeBmp(bmp);
 	const Bytes info(whole.begin() + 14, whole.begin() + 14 + 40 + 24);
 	std::optional<DibLayout> layout = MeasureDib({info.data(), 40});
 	ASSERT_TRUE(layout);
 	EXPECT_EQ(layout->infoBytes, 64u);
 	EXPECT_EQ(layout->pixelBytes, 8u);
-	std::optional<Surface> s = ReadDib(info, layout.pixels);
+	std::optional<Surface> s = ReadDib(info, bmp.pixels);
 	ASSERT_TRUE(s);
 	EXPECT_EQ(Colours(*s), kPicture);
 	EXPECT_FALSE(ReadDib(info, Bytes(7, 0)));  // rows one byte short
