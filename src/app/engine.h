@@ -6,6 +6,7 @@
 #include "app/app_context.h"
 #include "app/window_proc.h"
 #include "resources/archive.h"
+#include "resources/library_cache.h"
 #include "script/executor.h"
 #include "script/script_text.h"
 #include "script/variables.h"
@@ -21,6 +22,7 @@ struct Engine {
 	Executor exec;
 	TextState text;
 	ArchiveState archives;
+	LibraryCache libraries;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -194,6 +194,7 @@ void EngineReset(Engine &e) {
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.exec.callStack.clear();
+	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
 }
 
 }  // namespace velmarin

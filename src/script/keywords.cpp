@@ -6,6 +6,7 @@
 
 #include "app/dialogs.h"
 #include "app/shell.h"
+#include "resources/archive_keywords.h"
 #include "script/executor_keywords.h"
 #include "script/variables_keywords.h"
 
@@ -17,6 +18,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kDialogKeywords,
 	kExecutorKeywords,
 	kVariableKeywords,
+	kArchiveKeywords,
 };
 
 struct MergedKeywords {
