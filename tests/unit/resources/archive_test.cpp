@@ -7,8 +7,10 @@
 #include "archive_test_util.h"
 #include "resources/archive.h"
 #include "resources/archive_format.h"
+#include "resources/bmp24.h"
 #include "resources/lzss.h"
 #include "resources/member_stream.h"
+#include "resources/spb.h"
 #include "test_bits.h"
 
 namespace velmarin {
@@ -374,6 +376,32 @@ TEST_F(Archive, TheFiftyFirstArcEntryIsFatal) {
 	for (int i = 0; i < 50; ++i) Run("arc", "\"p" + std::to_string(i) + ".lzh|AXLZH.DLL\"");
 	EXPECT_EQ(e.archives.pluginArchives.back(), "p49.lzh|axlzh.dll");
 	EXPECT_EQ(FatalOf([&] { Run("arc", "\"more|x.dll\""); }), "SPI設定が多すぎます。");
+}
+
+TEST_F(Archive, ReadsWhatOurWriterMade) {
+	// The archive tool's writer and encoders, read back by the engine.
+	std::string text(2000, 'x');
+	for (size_t i = 0; i < text.size(); i += 7) text[i] = static_cast<char>('a' + i % 26);
+	std::vector<uint8_t> plain(text.begin(), text.end());
+	std::vector<uint8_t> bmp = MakeBmp24(3, 2);
+	for (size_t i = kBmpHeadersSize; i < bmp.size(); ++i) bmp[i] = static_cast<uint8_t>(i * 37);
+	for (size_t i = kBmpHeadersSize + 9; i < kBmpHeadersSize + 12; ++i) bmp[i] = 0;  // row padding
+	for (size_t i = kBmpHeadersSize + 21; i < bmp.size(); ++i) bmp[i] = 0;
+	std::optional<Bmp24View> v = ParseBmp24(bmp);
+	ASSERT_TRUE(v.has_value());
+	std::vector<uint8_t> lzss = EncodeLzss(plain), spb = EncodeSpb(v->width, v->height, v->topRow, v->rowStep);
+	ArchiveWriter w;
+	ASSERT_TRUE(w.Begin("arc.kro", ArchiveFormat::Kro, 3, {Sj("文書\\a.txt"), "pic.bmp", "raw.bin"})) << w.error;
+	ASSERT_TRUE(w.Add(0, kMethodLzss, lzss, static_cast<uint32_t>(plain.size())));
+	ASSERT_TRUE(w.Add(1, kMethodSpb, spb, static_cast<uint32_t>(bmp.size())));
+	ASSERT_TRUE(w.Add(2, kMethodStored, plain, static_cast<uint32_t>(plain.size())));
+	ASSERT_TRUE(w.Finish()) << w.error;
+	Run("kr2");
+	Run("kr3");
+	BuildIndex();
+	EXPECT_EQ(Read("文書/A.TXT"), text);
+	EXPECT_EQ(Read("raw.bin"), text);
+	EXPECT_EQ(LoadBmpMember(e, *Find("PIC.BMP"), "PIC.BMP"), bmp);
 }
 
 TEST_F(Archive, SettingKeywordsBelongToTheDefineSection) {
