@@ -22,6 +22,12 @@ using test::HandMember;
 using test::KroBytes;
 using test::WriteFile;
 
+// The run's temporary folder that the fixtures create goes at the end.
+class RemoveTempFolderAtEnd : public ::testing::Environment {
+	void TearDown() override { platform::RemoveTempFolder(); }
+};
+[[maybe_unused]] ::testing::Environment *const kCleanup = ::testing::AddGlobalTestEnvironment(new RemoveTempFolderAtEnd);
+
 class Archive : public test::GameFolderTest {
 protected:
 	std::optional<MemberLocation> Find(const std::string &nameUtf8) { return LocateMember(e, Sj(nameUtf8)); }
