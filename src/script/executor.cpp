@@ -166,7 +166,11 @@ void Dispatch(Engine &e, std::string_view token, bool defineMode) {
 		k->handler(e);
 		return;
 	}
-	// The voice shorthands play through the sound channels once they exist.
+	// The voice shorthands: v<name> and dv<name> play voice\<name>.wav, mv<name>
+	// plays voice\<name>.mp3. They are accepted here and play once the sound
+	// channels exist.
+	if (!token.empty() && token[0] == 'v') return;
+	if (token.size() >= 2 && (token.substr(0, 2) == "dv" || token.substr(0, 2) == "mv")) return;
 	std::string name(token);
 	ReportFatal(Sj("構文エラー"), SjFormat("不正な命令\"%s\"です。", name.c_str()));
 }

@@ -18,6 +18,8 @@ struct Executor {
 	std::vector<std::string> userCommands;  // defsub names, lower case, in order
 	std::vector<int32_t> callStack;     // return positions (the full call stack comes later)
 	std::string statementBuffer;        // reused for each display-text statement
+	// The debug window's trace of variable reads; null while it is closed.
+	void (*readTrace)(Engine &e, const std::string &line) = nullptr;
 };
 
 // Runs statements until the define section ends (define mode), the quit flag

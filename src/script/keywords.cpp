@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/shell.h"
 #include "resources/archive_keywords.h"
+#include "script/arithmetic.h"
 #include "script/executor_keywords.h"
 #include "script/variables_keywords.h"
 
@@ -18,6 +19,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kDialogKeywords,
 	kExecutorKeywords,
 	kVariableKeywords,
+	kArithmeticKeywords,
 	kArchiveKeywords,
 };
 

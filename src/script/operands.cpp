@@ -4,6 +4,7 @@
 #include "app/engine.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "script/variables.h"
 
 namespace velmarin {
 
@@ -48,27 +49,15 @@ void ReadToken(ScriptText &s, Token &out) {
 	SkipBlanks(s);
 }
 
-int32_t ReadNumericTerm(Engine &e) {
-	ScriptText &s = e.script;
-	SkipBlanks(s);
-	uint8_t b = s.Peek();
-	if (b == '%') {
-		++s.pos;
-		int32_t number = ReadNumericTerm(e);
-		SkipBlanks(s);
-		return NumericVar(e.vars, number);
-	}
-	bool negative = false;
-	if (b == '-') {
-		negative = true;
-		++s.pos;
-	} else if (b == '+') {
-		return 0;  // kept: a '+' stays for the expression reader to see as an operator
-	} else if (!(b >= '0' && b <= '9')) {
-		Token token;
-		ReadTokenAt(s, s.pos, token);
-		ReportFatalU8("構文エラー", "数字がくるべきところに数字がありません。");
-	}
+namespace {
+
+// The debug window's trace of variable reads; one test while it is off.
+template <typename... Args>
+void TraceRead(Engine &e, const char *formatUtf8, Args... args) {
+	if (e.exec.readTrace) e.exec.readTrace(e, SjFormat(formatUtf8, args...));
+}
+
+int32_t ReadDigits(ScriptText &s, bool negative) {
 	uint32_t value = 0;
 	int digits = 0;
 	char text[24];
@@ -85,7 +74,56 @@ int32_t ReadNumericTerm(Engine &e) {
 	return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
-int32_t ReadExpression(Engine &e) { return ReadNumericTerm(e); }
+}  // namespace
+
+int32_t ReadNumericTerm(Engine &e) {
+	ScriptText &s = e.script;
+	SkipBlanks(s);
+	uint8_t b = s.Peek();
+	if (b == '%') {
+		++s.pos;
+		int32_t number = ReadNumericTerm(e);
+		SkipBlanks(s);
+		int32_t value = NumericVar(e.vars, number);
+		TraceRead(e, "数字変数%%%dへアクセス：値%d", number, value);
+		return value;
+	}
+	if (b == '?') {
+		++s.pos;
+		ArrayElementRef ref = ReadArrayRef(e);
+		int32_t value = ref.Value();
+		TraceRead(e, "配列変数?%dへアクセス：値%d", ref.array->number, value);
+		return value;
+	}
+	if (b == '-') {
+		++s.pos;
+		return ReadDigits(s, true);
+	}
+	if (b == '+') return 0;  // kept: the '+' stays for the expression reader to see as an operator
+	if (b >= '0' && b <= '9') return ReadDigits(s, false);
+	Token token;
+	ReadTokenAt(s, s.pos, token);
+	const int32_t *alias = e.vars.numericAliases.Find(token.View());
+	if (!alias) ReportFatalU8("構文エラー", "数字がくるべきところに数字がありません。");
+	SkipBlanks(s);
+	TraceRead(e, "エイリアス%sへアクセス：値%d", token.text, *alias);
+	return *alias;
+}
+
+namespace {
+
+// The two operands of a condition; both are always read.
+std::string_view ChooseOperand(Engine &e, bool first, std::string &scratch) {
+	std::string a(ReadStringOperand(e, scratch));
+	std::string other;
+	std::string b(ReadStringOperand(e, other));
+	scratch = first ? std::move(a) : std::move(b);
+	return scratch;
+}
+
+[[noreturn]] void BadCondition() { ReportFatalU8("エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。"); }
+
+}  // namespace
 
 std::string_view ReadStringOperand(Engine &e, std::string &scratch) {
 	ScriptText &s = e.script;
@@ -111,19 +149,40 @@ std::string_view ReadStringOperand(Engine &e, std::string &scratch) {
 		++s.pos;
 		int32_t number = ReadNumericTerm(e);
 		SkipBlanks(s);
-		return StringVar(e.vars, number);
+		const std::string &value = StringVar(e.vars, number);
+		TraceRead(e, "文字列変数$%dへアクセス：値\"%s\"", number, value.c_str());
+		return value;
 	}
-	(void)scratch;
-	ReportFatalU8("構文エラー", "文字列が来るべきところに文字列がありません。");
+	if (b == '(') {
+		++s.pos;
+		std::string name(ReadStringOperand(e, scratch));
+		if (s.Peek() != ')') BadCondition();
+		++s.pos;
+		return ChooseOperand(e, NameLogContains(s.fileLog, name), scratch);
+	}
+	if (b == '[') {
+		++s.pos;
+		std::string label = ReadLabelName(e);
+		SkipBlanks(s);
+		if (s.Peek() != ']') BadCondition();
+		++s.pos;
+		return ChooseOperand(e, NameLogContains(s.labelLog, label), scratch);
+	}
+	Token token;
+	ReadTokenAt(s, s.pos, token);
+	const std::string *alias = e.vars.stringAliases.Find(token.View());
+	if (!alias) ReportFatalU8("構文エラー", "文字列が来るべきところに文字列がありません。");
+	SkipBlanks(s);
+	return *alias;
 }
 
 std::string_view ReadStringExpr(Engine &e, std::string &scratch) {
 	std::string_view first = ReadStringOperand(e, scratch);
 	if (e.script.Peek() != '+') return first;
 	std::string joined(first);
+	std::string part;
 	while (e.script.Peek() == '+') {
 		++e.script.pos;
-		std::string part;
 		joined += ReadStringOperand(e, part);
 	}
 	scratch = std::move(joined);

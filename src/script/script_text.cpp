@@ -165,9 +165,11 @@ void LoadScript(Engine &e) {
 // [SECTION] Labels
 
 void BuildLabelIndex(ScriptText &s) {
+	// Scans with scriptPos itself, so an error reports the line it found.
 	s.labels.clear();
 	s.labelRow.clear();
-	int32_t p = 0;
+	int32_t &p = s.pos;
+	p = 0;
 	const int32_t end = s.Length();
 	Token token;
 	while (p < end) {

@@ -45,6 +45,7 @@ struct ScriptText {
 	std::vector<LabelEntry> labels;
 	std::unordered_map<std::string, int> labelRow;  // name -> first row
 	NameLog labelLog;
+	NameLog fileLog;  // files loaded (pictures, sounds), kept in Velmflog.dat
 
 	int32_t Length() const { return static_cast<int32_t>(text.size()) - 1; }
 	const char *At(int32_t p) const { return text.data() + p; }

@@ -7,7 +7,7 @@
 //   move X Y | command N | quit      delivered at the next look at the queue
 //   wait MS                          engine time that passes before the next event
 //   screenshot FILE.png              writes what the window shows
-//   answer yes|no|ok|cancel          for the next message box that asks
+//   answer yes|no|ok|cancel          for the next box with those buttons
 //   type TEXT                        for the next input dialog or text field
 // Boxes and dialogs are written to stdout as JSON lines.
 #include <unistd.h>
@@ -135,18 +135,18 @@ BoxAnswer HMessageBox(BoxKind kind, std::string_view jsonType, const std::string
 	std::vector<std::pair<std::string, std::string>> fields{{"title", title}, {"text", text}};
 	BoxAnswer answer = BoxAnswer::Ok;
 	if (kind != BoxKind::Ok) {
-		std::string word = kind == BoxKind::YesNo ? "yes" : "ok";
-		if (!h.answers.empty()) {
-			word = h.answers.front();
-			h.answers.pop_front();
+		// The box takes the first scripted answer that fits its buttons.
+		bool yesNo = kind == BoxKind::YesNo;
+		std::string word = yesNo ? "yes" : "ok";
+		for (auto it = h.answers.begin(); it != h.answers.end(); ++it) {
+			bool fits = yesNo ? (*it == "yes" || *it == "no") : (*it == "ok" || *it == "cancel");
+			if (!fits) continue;
+			word = *it;
+			h.answers.erase(it);
+			break;
 		}
-		if (kind == BoxKind::YesNo) {
-			if (word != "no") word = "yes";
-			answer = word == "yes" ? BoxAnswer::Yes : BoxAnswer::No;
-		} else {
-			if (word != "cancel") word = "ok";
-			answer = word == "ok" ? BoxAnswer::Ok : BoxAnswer::Cancel;
-		}
+		if (yesNo) answer = word == "yes" ? BoxAnswer::Yes : BoxAnswer::No;
+		else answer = word == "ok" ? BoxAnswer::Ok : BoxAnswer::Cancel;
 		fields.emplace_back("answer", word);
 	}
 	EmitJsonUtf8(jsonType, fields);

@@ -197,7 +197,12 @@ BoxAnswer SMessageBox(BoxKind kind, std::string_view, const std::string &title, 
 	}
 	SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, S().window, title.c_str(), text.c_str(), count, buttons, nullptr};
 	int pressed = -1;
-	if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+	if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+		std::fprintf(stderr, "velmarin: cannot show a message box (%s): %s: %s\n", SDL_GetError(), title.c_str(),
+		             text.c_str());
+		pressed = -1;
+	}
+	if (pressed < 0)
 		return kind == BoxKind::Ok ? BoxAnswer::Ok : kind == BoxKind::YesNo ? BoxAnswer::No : BoxAnswer::Cancel;
 	return static_cast<BoxAnswer>(pressed);
 }
