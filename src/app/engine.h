@@ -7,6 +7,7 @@
 #include "app/window_proc.h"
 #include "graphics/picture.h"
 #include "resources/archive.h"
+#include "resources/library_cache.h"
 #include "script/call_stack.h"
 #include "script/executor.h"
 #include "script/script_text.h"
@@ -25,6 +26,7 @@ struct Engine {
 	TextState text;
 	ArchiveState archives;
 	GraphicsState graphics;
+	LibraryCache libraries;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -197,6 +197,7 @@ void EngineReset(Engine &e) {
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.calls.depth = 0;
+	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
 }
 
 }  // namespace velmarin

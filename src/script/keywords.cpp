@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/shell.h"
 #include "graphics/picture_keywords.h"
+#include "resources/archive_keywords.h"
 #include "script/arithmetic.h"
 #include "script/control_flow.h"
 #include "script/executor_keywords.h"
@@ -23,6 +24,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kArithmeticKeywords,
 	kControlFlowKeywords,
 	kPictureKeywords,
+	kArchiveKeywords,
 };
 
 struct MergedKeywords {
