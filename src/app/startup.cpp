@@ -54,6 +54,7 @@ void Reinitialise(Engine &e) {
 	ClearDeclarations(e.vars);                   // 12, 21
 	LoadScript(e);                               // 16
 	ClearLocals(e.vars);                         // 19
+	ClearGlobals(e.vars);                        // 20: until gloval.sav is read here
 	BuildLabelIndex(e.script);                   // 25
 	e.app.reinitRequest = false;                 // 24
 	RunStatements(e, true);                      // 26

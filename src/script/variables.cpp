@@ -48,6 +48,13 @@ void ClearLocals(VariableStore &vars) {
 	}
 }
 
+void ClearGlobals(VariableStore &vars) {
+	for (int i = std::max(vars.globalBorder, 0); i < kVariableCount; ++i) {
+		vars.numeric[i] = 0;
+		vars.string[i].clear();
+	}
+}
+
 void ClearDeclarations(VariableStore &vars) {
 	vars.limit.fill(VariableLimit{});
 	vars.limited.clear();

@@ -80,6 +80,10 @@ void ApplyLimits(VariableStore &vars);
 // Clears numeric and string variables below the global border.
 void ClearLocals(VariableStore &vars);
 
+// Clears numeric and string variables from the global border up (when no
+// gloval.sav is read).
+void ClearGlobals(VariableStore &vars);
+
 // At every (re)initialisation: no limits, no arrays, no aliases.
 void ClearDeclarations(VariableStore &vars);
 
