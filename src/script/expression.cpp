@@ -61,9 +61,9 @@ bool IsModOperator(const ScriptText &s) {
 	return after == ' ' || after == '\t' || after == '\n';
 }
 
-void Scan(Engine &e, Items &items) {
+// `operand`: a first value is already in `items`.
+void Scan(Engine &e, Items &items, bool operand) {
 	ScriptText &s = e.script;
-	bool operand = false;
 	int depth = 0;
 	for (;;) {
 		SkipBlanks(s);
@@ -174,11 +174,32 @@ int32_t Apply(char op, int32_t a, int32_t b) {
 	}
 }
 
+// True when the byte after a complete operand continues the expression.
+inline bool ContinuesExpression(const ScriptText &s) {
+	switch (s.Peek()) {
+	case '(': case ')': case '*': case '+': case '/': case '-': return true;
+	case 'm': case 'M': return IsModOperator(s);
+	default: return false;
+	}
+}
+
 }  // namespace
 
 int32_t ReadExpression(Engine &e) {
+	ScriptText &s = e.script;
+	SkipBlanks(s);
+	uint8_t b = s.Peek();
+	bool startsWithTerm = (b >= '0' && b <= '9') || b == '%';
+	int32_t first = 0;
+	if (startsWithTerm) {
+		// Most operands are one term: read it and stop when nothing follows.
+		first = ReadNumericTerm(e);
+		SkipBlanks(s);
+		if (!ContinuesExpression(s)) return first;
+	}
 	Items items, postfix;
-	Scan(e, items);
+	if (startsWithTerm) items.push_back(Item{ItemKind::Value, 0, first});
+	Scan(e, items, startsWithTerm);
 	ToPostfix(items, 0, items.size(), postfix);
 	SmallList<int32_t, 32> stack;
 	for (size_t i = 0; i < postfix.size(); ++i) {

@@ -27,8 +27,18 @@ const std::span<const KeywordEntry> kTables[] = {
 	kArchiveKeywords,
 };
 
+// Keywords are short: a cheap hash of the bytes serves better than the
+// library's general one on the statement loop's path.
+struct KeywordHash {
+	size_t operator()(std::string_view s) const {
+		uint32_t h = 2166136261u;
+		for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+		return h;
+	}
+};
+
 struct MergedKeywords {
-	std::unordered_map<std::string_view, const KeywordEntry *> byName;
+	std::unordered_map<std::string_view, const KeywordEntry *, KeywordHash> byName;
 	MergedKeywords() {
 		for (std::span<const KeywordEntry> table : kTables)
 			for (const KeywordEntry &k : table) byName.emplace(k.name, &k);
