@@ -45,13 +45,14 @@ int32_t &CallerPosition(Engine &e, const char *messageUtf8) {
 // [SECTION] Jumps and calls
 
 void CmdGoto(Engine &e) {
-	std::string label = ReadLabelName(e);
-	GotoLabel(e.script, label);
+	std::string scratch;
+	GotoLabel(e.script, ReadLabelName(e, scratch));
 }
 
 void CmdGosub(Engine &e) {
 	if (e.calls.depth > 999) ReportFatalU8("スタックエラー", "gosub文のせいでスタックが溢れました。");
-	std::string label = ReadLabelName(e);
+	std::string scratch;
+	std::string_view label = ReadLabelName(e, scratch);
 	PushCall(e.calls, e.script.pos, "gosub文のせいでスタックが溢れました。");
 	GotoLabel(e.script, label);
 }

@@ -64,7 +64,7 @@ void RunStatements(Engine &e, bool defineMode) {
 			++s.pos;
 			break;
 		case '*':
-			NameLogAdd(s.labelLog, ReadLabelName(e));
+			NameLogAdd(s.labelLog, ReadLabelName(e, e.exec.labelScratch));
 			break;
 		case ';':
 			while (s.Peek() != '\n' && s.Peek() != '\0') ++s.pos;

@@ -18,6 +18,7 @@ struct Executor {
 	std::vector<std::string> userCommands;  // defsub names, lower case, in order
 	std::string rgosubLabel;            // rgosub: the right button calls this label
 	int rightClickMode = 0;
+	std::string labelScratch;           // reused for label lines run into
 	std::string statementBuffer;        // reused for each display-text statement
 	// The debug window's trace of variable reads; null while it is closed.
 	void (*readTrace)(Engine &e, const std::string &line) = nullptr;

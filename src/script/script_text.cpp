@@ -22,24 +22,65 @@ namespace velmarin {
 // [SECTION] Name logs
 
 namespace {
-std::string NameLogKey(std::string_view name) {
-	std::string key = UpperAscii(name);
-	for (size_t i = 0; i < key.size(); ++i) {
-		if (IsSjisLead(static_cast<uint8_t>(key[i]))) { ++i; continue; }
-		if (key[i] == '/') key[i] = '\\';
+
+// A name converted for a lookup, kept on the stack for the usual short names.
+class KeyBuffer {
+public:
+	std::string_view View() const { return long_.empty() ? std::string_view(short_, size_) : std::string_view(long_); }
+	void Assign(std::string_view s) {
+		size_ = s.size();
+		if (size_ <= sizeof short_) {
+			std::copy(s.begin(), s.end(), short_);
+			long_.clear();
+		} else {
+			long_.assign(s);
+		}
 	}
-	return key;
+	char *Data() { return long_.empty() ? short_ : long_.data(); }
+
+private:
+	char short_[256];
+	size_t size_ = 0;
+	std::string long_;
+};
+
+// Upper case, stepping over two-byte characters, with '/' as '\\'.
+void NameLogKey(std::string_view name, KeyBuffer &key) {
+	key.Assign(name);
+	char *k = key.Data();
+	for (size_t i = 0; i < name.size(); ++i) {
+		auto b = static_cast<uint8_t>(k[i]);
+		if (IsSjisLead(b)) { ++i; continue; }
+		if (b >= 'a' && b <= 'z') k[i] = static_cast<char>(b - 32);
+		else if (b == '/') k[i] = '\\';
+	}
 }
+
+void LowerKey(std::string_view name, KeyBuffer &key) {
+	key.Assign(name);
+	char *k = key.Data();
+	for (size_t i = 0; i < name.size(); ++i) {
+		auto b = static_cast<uint8_t>(k[i]);
+		if (IsSjisLead(b)) { ++i; continue; }
+		if (b >= 'A' && b <= 'Z') k[i] = static_cast<char>(b + 32);
+	}
+}
+
 }  // namespace
 
 void NameLogAdd(NameLog &log, std::string_view name) {
-	std::string key = NameLogKey(name);
-	if (log.index.count(key)) return;
-	log.index.emplace(key, static_cast<int>(log.names.size()));
-	log.names.push_back(std::move(key));
+	KeyBuffer key;
+	NameLogKey(name, key);
+	if (log.index.find(key.View()) != log.index.end()) return;
+	log.index.emplace(std::string(key.View()), static_cast<int>(log.names.size()));
+	log.names.emplace_back(key.View());
 }
 
-bool NameLogContains(const NameLog &log, std::string_view name) { return log.index.count(NameLogKey(name)) != 0; }
+bool NameLogContains(const NameLog &log, std::string_view name) {
+	KeyBuffer key;
+	NameLogKey(name, key);
+	return log.index.find(key.View()) != log.index.end();
+}
 
 // [SECTION] Loading
 
@@ -197,7 +238,9 @@ void BuildLabelIndex(ScriptText &s) {
 }
 
 int FindLabel(const ScriptText &s, std::string_view name) {
-	auto it = s.labelRow.find(LowerAscii(name));
+	KeyBuffer key;
+	LowerKey(name, key);
+	auto it = s.labelRow.find(key.View());
 	return it == s.labelRow.end() ? -1 : it->second;
 }
 
@@ -211,24 +254,33 @@ void GotoLabel(ScriptText &s, std::string_view name) {
 	NameLogAdd(s.labelLog, s.labels[row].name);
 }
 
-std::string ReadLabelName(Engine &e) {
+std::string_view ReadLabelName(Engine &e, std::string &scratch) {
 	ScriptText &s = e.script;
 	SkipBlanks(s);
 	uint8_t b = s.Peek();
 	if (b == '*') {
 		++s.pos;
 		Token token;
-		ReadToken(s, token);
-		return std::string(token.View());
+		SkipBlanks(s);
+		int32_t start = s.pos;
+		ReadTokenAt(s, s.pos, token);
+		std::string_view name(s.At(start), s.pos - start);
+		SkipBlanks(s);
+		return name;
 	}
 	if (b == '$' || b == '"') {
-		std::string value = ReadStringExpr(e);
+		std::string_view value = ReadStringExpr(e, scratch);
 		if (value.empty() || value[0] != '*')
 			ReportFatalU8("実行時エラー",
 			              "ラベル名を指定すべきところで文字列が代わりに指定されましたが、文字列の先頭が*ではありません。");
 		return value.substr(1);
 	}
 	ReportFatalU8("構文エラー", "ラベル名が来るべきところにラベル名が来ませんでした。");
+}
+
+std::string ReadLabelName(Engine &e) {
+	std::string scratch;
+	return std::string(ReadLabelName(e, scratch));
 }
 
 // [SECTION] Fatal-report location

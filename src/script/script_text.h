@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/string_hash.h"
+
 namespace velmarin {
 
 struct Engine;
@@ -29,7 +31,7 @@ struct LabelEntry {
 // A list of names reached (labels or files), kept upper-cased with '/' as '\'.
 struct NameLog {
 	std::vector<std::string> names;
-	std::unordered_map<std::string, int> index;
+	std::unordered_map<std::string, int, NameHash, std::equal_to<>> index;
 	bool operator==(const NameLog &o) const { return names == o.names; }
 };
 void NameLogAdd(NameLog &log, std::string_view name);
@@ -43,7 +45,7 @@ struct ScriptText {
 	bool numberedFiles = true;
 	std::string scrambledName;  // the scrambled file read, when not numbered
 	std::vector<LabelEntry> labels;
-	std::unordered_map<std::string, int> labelRow;  // name -> first row
+	std::unordered_map<std::string, int, NameHash, std::equal_to<>> labelRow;  // name -> row
 	NameLog labelLog;
 	NameLog fileLog;  // files loaded (pictures, sounds), kept in Velmflog.dat
 
@@ -70,8 +72,10 @@ bool LabelExists(const ScriptText &script, std::string_view name);
 int FindLabel(const ScriptText &script, std::string_view name);
 
 // Reads a label operand at pos ('*name', or a string expression starting
-// with '*'); returns the name without '*'.
+// with '*'); returns the name without '*' (as written: case kept). The view
+// form points into the script or into `scratch`.
 std::string ReadLabelName(Engine &e);
+std::string_view ReadLabelName(Engine &e, std::string &scratch);
 
 // The fatal report's location: "N.txt line:L\n" and the context lines.
 struct ScriptLocation {

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/string_hash.h"
+
 namespace velmarin {
 
 struct Engine;
@@ -35,11 +37,6 @@ struct ArrayDef {
 	std::vector<int32_t> bounds;  // the highest index of each dimension
 	std::vector<int32_t> elements;  // row-major: the last index varies fastest
 	bool operator==(const ArrayDef &) const = default;
-};
-
-struct NameHash {
-	using is_transparent = void;
-	size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
 // Aliases keep their definition order; a name maps to its first definition.

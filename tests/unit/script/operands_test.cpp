@@ -12,6 +12,7 @@
 
 #include "app/engine.h"
 #include "common/fatal.h"
+#include "script/executor.h"
 #include "script/operands.h"
 
 namespace {
@@ -72,6 +73,34 @@ TEST(Operands, APlainLiteralIsReadWithoutAllocating) {
 	EXPECT_EQ(n, 12345);
 	EXPECT_EQ(w, "x");
 	EXPECT_EQ(after - before, 0);
+}
+
+// Runs a loop of command statements to its `end` and counts allocations.
+long AllocationsForLoop(int iterations) {
+	auto e = EngineWithScript("*start\nfor %0=1 to " + std::to_string(iterations) +
+	                          "\nmov %1,%0 : add %2,%1\nif %2 > 100 mov %2,0\ngoto *a_rather_long_label_name\n"
+	                          "*a_rather_long_label_name\ngosub *sub\nmov $1,\"a literal\" : _mov %3,?0[1]\nnext\nend\n"
+	                          "*sub\nreturn\n");
+	ArrayDef a;
+	a.number = 0;
+	a.bounds = {3};
+	a.elements.assign(4, 0);
+	e->vars.arrays.push_back(a);
+	BuildLabelIndex(e->script);
+	GotoLabel(e->script, "start");
+	long before = gAllocations.load();
+	try {
+		RunStatements(*e, false);
+	} catch (const ProcessExit &) {
+	}
+	return gAllocations.load() - before;
+}
+
+TEST(Statements, CommandStatementsDoNotAllocate) {
+	AllocationsForLoop(1);  // the keyword table and the label log fill once
+	long few = AllocationsForLoop(10);
+	long many = AllocationsForLoop(1000);
+	EXPECT_EQ(few, many);
 }
 
 }  // namespace
