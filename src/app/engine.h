@@ -13,6 +13,7 @@
 #include "script/script_text.h"
 #include "script/variables.h"
 #include "text/display_text.h"
+#include "text/waits.h"
 
 namespace velmarin {
 
@@ -24,6 +25,7 @@ struct Engine {
 	Executor exec;
 	CallStack calls;
 	TextState text;
+	WaitState waits;
 	ArchiveState archives;
 	GraphicsState graphics;
 	LibraryCache libraries;

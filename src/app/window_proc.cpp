@@ -51,6 +51,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 	in.lastMessage = static_cast<int32_t>(m.type);
 	switch (m.type) {
 	case MsgType::Char:
+		e.waits.game.skipMode = false;
 		in.mouseX = m.param;
 		if (m.param == 'n') platform::PostMessage(platform::Message{MsgType::Command, 40006});
 		if (m.param == ' ' || m.param == '\r') in.leftClicked = true;
@@ -71,15 +72,24 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		in.mouseY = in.clickY = m.y;
 		break;
 	case MsgType::LButtonUp:
-		in.leftClicked = true;
+	case MsgType::RButtonUp: {
+		bool left = m.type == MsgType::LButtonUp;
+		WaitState::Game &w = e.waits.game;
+		if (w.skipMode || w.autoMode) {
+			// A click while skipping or in the automatic mode only stops them.
+			w.skipMode = w.autoMode = false;
+			break;
+		}
+		(left ? in.leftClicked : in.rightClicked) = true;
+		// A voice started by a v shorthand stops here once sound exists.
+		if (w.clickValueOn) {
+			NumericVar(e.vars, w.clickValueVar) = left ? 1 : -1;
+			w.clickValueOn = false;
+		}
 		in.mouseX = in.clickX = m.x;
 		in.mouseY = in.clickY = m.y;
 		break;
-	case MsgType::RButtonUp:
-		in.rightClicked = true;
-		in.mouseX = in.clickX = m.x;
-		in.mouseY = in.clickY = m.y;
-		break;
+	}
 	case MsgType::MouseWheel:
 		in.mouseX = m.param;
 		break;

@@ -13,5 +13,8 @@ struct Engine;
 void MarkDirty(Engine &e, int x1, int y1, int x2, int y2);
 // Composes the dirty rectangle and shows it at once (effect 1).
 void ShowDirtyNow(Engine &e);
+// Every wait calls this on each pass: animated pictures advance their cells
+// and what changed is shown.
+void AnimationTick(Engine &e);
 
 }  // namespace velmarin

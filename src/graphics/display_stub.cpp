@@ -5,5 +5,6 @@ namespace velmarin {
 
 void MarkDirty(Engine &, int, int, int, int) {}
 void ShowDirtyNow(Engine &) {}
+void AnimationTick(Engine &) {}
 
 }  // namespace velmarin

@@ -15,6 +15,15 @@ PlatformState &State() {
 	return state;
 }
 
+namespace {
+// Code that runs without Start (unit tests) gets the headless back end.
+const Backend *B() {
+	PlatformState &s = State();
+	if (!s.backend) s.backend = HeadlessBackend();
+	return s.backend;
+}
+}  // namespace
+
 bool Start(const Options &options, std::string &error) {
 	PlatformState &s = State();
 	s.options = options;
@@ -38,8 +47,8 @@ LocalTime Now() {
 	return HostLocalTime();
 }
 
-uint32_t NowMs() { return State().backend->nowMs(); }
-void SleepMs(uint32_t ms) { State().backend->sleepMs(ms); }
+uint32_t NowMs() { return B()->nowMs(); }
+void SleepMs(uint32_t ms) { B()->sleepMs(ms); }
 
 // [SECTION] Messages
 
@@ -52,7 +61,7 @@ void QueueHostMessage(const Message &m) {
 
 bool TakeMessage(Message &out) {
 	PlatformState &s = State();
-	s.backend->pumpHost();
+	B()->pumpHost();
 	if (!s.queue.empty()) {
 		out = s.queue.front();
 		s.queue.pop_front();
@@ -73,7 +82,7 @@ void PostMessage(const Message &m) { State().queue.push_back(m); }
 
 bool RemoveMessage(MsgType type) {
 	PlatformState &s = State();
-	s.backend->pumpHost();
+	B()->pumpHost();
 	for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
 		if (it->type == type) {
 			s.queue.erase(it);
@@ -110,7 +119,7 @@ void CreateMainWindow(int width, int height) {
 	s.window.width = width;
 	s.window.height = height;
 	s.window.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
-	s.backend->createWindow(width, height);
+	B()->createWindow(width, height);
 }
 
 void ResizeMainWindow(int width, int height) {
@@ -118,12 +127,12 @@ void ResizeMainWindow(int width, int height) {
 	s.window.width = width;
 	s.window.height = height;
 	s.window.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
-	s.backend->resizeWindow(width, height);
+	B()->resizeWindow(width, height);
 }
 
-void ShowMainWindow() { State().backend->showWindow(); }
-void MinimizeMainWindow() { State().backend->minimizeWindow(); }
-void SetWindowTitle(std::string_view titleSjis) { State().backend->setTitle(ToUtf8(titleSjis)); }
+void ShowMainWindow() { B()->showWindow(); }
+void MinimizeMainWindow() { B()->minimizeWindow(); }
+void SetWindowTitle(std::string_view titleSjis) { B()->setTitle(ToUtf8(titleSjis)); }
 
 void Present(const FrameView &frame, Rect r) {
 	WindowImage &w = State().window;
@@ -141,7 +150,7 @@ void Present(const FrameView &frame, Rect r) {
 			dst[2] = src[0];
 		}
 	}
-	State().backend->present(r);
+	B()->present(r);
 }
 
 bool WriteScreenshot(const std::string &hostPath) { return WritePng(hostPath, State().window); }
@@ -171,7 +180,7 @@ bool WritePng(const std::string &hostPath, const WindowImage &image) {
 
 BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view titleSjis,
                      std::string_view textSjis) {
-	return State().backend->messageBox(kind, jsonType, ToUtf8(titleSjis), ToUtf8(textSjis));
+	return B()->messageBox(kind, jsonType, ToUtf8(titleSjis), ToUtf8(textSjis));
 }
 
 void StartupError(std::string_view messageUtf8) {

@@ -194,6 +194,7 @@ void CmdGame(Engine &e) {
 void EngineReset(Engine &e) {
 	e.app.resetPending = false;
 	e.text = TextState{};
+	ResetWaits(e);
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.calls.depth = 0;

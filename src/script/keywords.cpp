@@ -12,6 +12,7 @@
 #include "script/control_flow.h"
 #include "script/executor_keywords.h"
 #include "script/variables_keywords.h"
+#include "text/waits.h"
 
 namespace velmarin {
 namespace {
@@ -25,6 +26,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kControlFlowKeywords,
 	kPictureKeywords,
 	kArchiveKeywords,
+	kWaitKeywords,
 };
 
 // Keywords are short: a cheap hash of the bytes serves better than the

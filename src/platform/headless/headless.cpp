@@ -37,6 +37,7 @@ struct HeadlessState {
 	std::deque<std::string> answers;
 	std::deque<std::string> typed;
 	bool timedOut = false;
+	int mouseX = 0, mouseY = 0;
 };
 
 HeadlessState &H() {
@@ -65,11 +66,11 @@ void HSleepMs(uint32_t ms) {
 	CheckTimeout();
 }
 
+// A click where the mouse was last moved.
 void PostClick(MsgType down, MsgType up) {
-	PlatformState &s = State();
-	QueueHostMessage(Message{down, 0, 0, 0});
-	QueueHostMessage(Message{up, 0, 0, 0});
-	(void)s;
+	HeadlessState &h = H();
+	QueueHostMessage(Message{down, 0, h.mouseX, h.mouseY});
+	QueueHostMessage(Message{up, 0, h.mouseX, h.mouseY});
 }
 
 void PostKey(int vk, int ch) {
@@ -100,7 +101,11 @@ void HPumpHost() {
 		case EventKind::Key: PostKey(ev.a, ev.b); break;
 		case EventKind::KeyDown: QueueHostMessage(Message{MsgType::KeyDown, ev.a}); break;
 		case EventKind::KeyUp: QueueHostMessage(Message{MsgType::KeyUp, ev.a}); break;
-		case EventKind::Move: QueueHostMessage(Message{MsgType::MouseMove, 0, ev.a, ev.b}); break;
+		case EventKind::Move:
+			h.mouseX = ev.a;
+			h.mouseY = ev.b;
+			QueueHostMessage(Message{MsgType::MouseMove, 0, ev.a, ev.b});
+			break;
 		case EventKind::Wheel: QueueHostMessage(Message{MsgType::MouseWheel, ev.a * 120}); break;
 		case EventKind::Command: QueueHostMessage(Message{MsgType::Command, ev.a}); break;
 		case EventKind::Quit: QueueHostMessage(Message{MsgType::Close}); break;

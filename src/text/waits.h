@@ -1,0 +1,121 @@
+// text/waits.h: waiting for the player: click and page waits, timed waits,
+// the timer, and the skip, automatic and automatic-click modes.
+//
+// Every wait loops: it sleeps 2 or 5 ms, handles at most one window message
+// and looks at the flags the window procedure sets. One WaitState lives in
+// Engine::waits.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "graphics/picture.h"
+#include "script/keywords.h"
+
+namespace velmarin {
+
+enum WaitKind : int { kWaitNoCursor = 0, kWaitClick = 1, kWaitPage = 2 };
+
+struct ClickCursor {
+	Picture picture;
+	bool relative = true;  // offset from the cell after the last character, else a screen position
+	int32_t offsetX = 0, offsetY = 0;
+	std::string tag;
+	bool operator==(const ClickCursor &) const = default;
+};
+
+struct WaitState {
+	// Settings: set at start and by commands.
+	bool readSkipOnly = true;       // kidokumode
+	bool autoModeAvailable = false; // automode
+	int32_t autoModeTime = 0;       // negative: per character of the last statement
+	int32_t autoDialogMin = 0, autoDialogMax = 0;
+	bool clickSkipPage = false;
+	bool pageAtOnce = false;        // the menu's one-page display mode
+	uint32_t timerBase = 0;
+	std::string clickSound, pageSound;
+	bool ctrlAlt = false;           // skipping with Ctrl needs Alt too
+
+	// Per game: reset by the engine reset.
+	struct Game {
+		bool skipMode = false;
+		bool autoMode = false;
+		bool autoClick = false;
+		int32_t autoClickTime = 0;
+		int32_t clickValueVar = 0;
+		bool clickValueOn = false;
+		int waitKind = kWaitNoCursor;
+		bool waitInterrupted = false;
+		int interruptedKind = 0;  // 0 click, 1 page
+		int lastStatementChars = 0;  // characters of the last display-text statement
+		bool textgosubPageWait = false;  // the running textgosub subroutine began at a page wait
+		ClickCursor cursors[2];
+		bool operator==(const Game &) const = default;
+	} game;
+};
+
+// Waits for a click; kind 0 shows no cursor, 1 the click cursor, 2 the page
+// cursor at (cursorX, cursorY).
+void ClickWait(Engine &e, int kind, int cursorX, int cursorY);
+// Waits `ms` milliseconds; with clickEnds a click, Ctrl or skip mode end it sooner.
+void TimedWait(Engine &e, int32_t ms, bool clickEnds);
+bool IsSkipping(const Engine &e);
+void StopSkipAndAuto(Engine &e);
+// Ctrl held (with Alt, under ctrlalt) counts as skipping.
+bool CtrlHeld(const Engine &e);
+// The engine reset's part: modes off, the default cursors loaded.
+void ResetWaits(Engine &e);
+
+void CmdClick(Engine &e);
+void CmdLrclick(Engine &e);
+void CmdClickpos(Engine &e);
+void CmdClickclear(Engine &e);
+void CmdLrTrapValue(Engine &e);
+void CmdWait(Engine &e);
+void CmdDelay(Engine &e);
+void CmdResettimer(Engine &e);
+void CmdWaittimer(Engine &e);
+void CmdGettimer(Engine &e);
+void CmdSetcursor(Engine &e);
+void CmdAbssetcursor(Engine &e);
+void CmdAutomode(Engine &e);
+void CmdAutomodeTime(Engine &e);
+void CmdAutomodeTime2(Engine &e);
+void CmdAutoclick(Engine &e);
+void CmdClickskippage(Engine &e);
+void CmdKidokumode(Engine &e);
+void CmdKidokuskip(Engine &e);
+void CmdSkipoff(Engine &e);
+void CmdIsskip(Engine &e);
+void CmdIspage(Engine &e);
+void CmdIsfull(Engine &e);
+void CmdClickvoice(Engine &e);
+
+inline constexpr KeywordEntry kWaitKeywords[] = {
+	// name              handler            scope
+	{"click",            CmdClick,          KeywordScope::Anywhere},
+	{"lrclick",          CmdLrclick,        KeywordScope::Anywhere},
+	{"clickpos",         CmdClickpos,       KeywordScope::Anywhere},
+	{"clickclear",       CmdClickclear,     KeywordScope::Anywhere},
+	{"lr_trap_value",    CmdLrTrapValue,    KeywordScope::Anywhere},
+	{"wait",             CmdWait,           KeywordScope::Anywhere},
+	{"delay",            CmdDelay,          KeywordScope::Anywhere},
+	{"resettimer",       CmdResettimer,     KeywordScope::Anywhere},
+	{"waittimer",        CmdWaittimer,      KeywordScope::Anywhere},
+	{"gettimer",         CmdGettimer,       KeywordScope::Anywhere},
+	{"setcursor",        CmdSetcursor,      KeywordScope::Anywhere},
+	{"abssetcursor",     CmdAbssetcursor,   KeywordScope::Anywhere},
+	{"automode",         CmdAutomode,       KeywordScope::DefineOnly},
+	{"automode_time",    CmdAutomodeTime,   KeywordScope::Anywhere},
+	{"automode_time2",   CmdAutomodeTime2,  KeywordScope::Anywhere},
+	{"autoclick",        CmdAutoclick,      KeywordScope::Anywhere},
+	{"clickskippage",    CmdClickskippage,  KeywordScope::DefineOnly},
+	{"kidokumode",       CmdKidokumode,     KeywordScope::Anywhere},
+	{"kidokuskip",       CmdKidokuskip,     KeywordScope::DefineOnly},
+	{"skipoff",          CmdSkipoff,        KeywordScope::Anywhere},
+	{"isskip",           CmdIsskip,         KeywordScope::Anywhere},
+	{"ispage",           CmdIspage,         KeywordScope::Anywhere},
+	{"isfull",           CmdIsfull,         KeywordScope::Anywhere},
+	{"clickvoice",       CmdClickvoice,     KeywordScope::DefineOnly},
+};
+
+}  // namespace velmarin
