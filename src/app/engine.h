@@ -9,6 +9,8 @@
 #include "resources/archive.h"
 #include "script/call_stack.h"
 #include "script/executor.h"
+#include "script/file_commands.h"
+#include "script/random.h"
 #include "script/script_text.h"
 #include "script/variables.h"
 #include "text/display_text.h"
@@ -22,6 +24,8 @@ struct Engine {
 	VariableStore vars;
 	Executor exec;
 	CallStack calls;
+	RandomState random;
+	CsvFile csv;
 	TextState text;
 	ArchiveState archives;
 	GraphicsState graphics;

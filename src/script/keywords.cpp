@@ -10,6 +10,9 @@
 #include "script/arithmetic.h"
 #include "script/control_flow.h"
 #include "script/executor_keywords.h"
+#include "script/file_commands.h"
+#include "script/strings.h"
+#include "script/system_commands.h"
 #include "script/variables_keywords.h"
 
 namespace velmarin {
@@ -21,6 +24,9 @@ const std::span<const KeywordEntry> kTables[] = {
 	kExecutorKeywords,
 	kVariableKeywords,
 	kArithmeticKeywords,
+	kStringKeywords,
+	kSystemKeywords,
+	kFileKeywords,
 	kControlFlowKeywords,
 	kPictureKeywords,
 };
