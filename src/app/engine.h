@@ -10,6 +10,8 @@
 #include "resources/library_cache.h"
 #include "script/call_stack.h"
 #include "script/executor.h"
+#include "script/file_commands.h"
+#include "script/random.h"
 #include "script/script_text.h"
 #include "script/variables.h"
 #include "text/display_text.h"
@@ -24,6 +26,8 @@ struct Engine {
 	VariableStore vars;
 	Executor exec;
 	CallStack calls;
+	RandomState random;
+	CsvFile csv;
 	TextState text;
 	WaitState waits;
 	ArchiveState archives;

@@ -52,6 +52,7 @@ void Reinitialise(Engine &e) {
 	// Steps 10 to 30; the steps of subsystems still to come join in their place.
 	e.exec.userCommands.clear();                 // 11
 	ClearDeclarations(e.vars);                   // 12, 21
+	SeedRandom(e.random, platform::NowMs());     // 14
 	LoadScript(e);                               // 16
 	ClearLocals(e.vars);                         // 19
 	ClearGlobals(e.vars);                        // 20: until gloval.sav is read here
@@ -81,6 +82,7 @@ namespace {
 
 void Shutdown(Engine &e) {
 	platform::StopTimer();
+	CloseCsvFileAtShutdown(e);
 	// The global files are written here once they exist, and only when the
 	// environment file was read in this run, so an early end cannot reset the
 	// player's settings.
@@ -109,6 +111,7 @@ int StartAndRun(Engine &e, const RunRequest &request) {
 	e.app.printText = request.printText;
 	e.app.versionLine1 = "Velmarin Version 2.72";
 	e.app.versionLine2 = Sj("Linux 版 velmarin");
+	SeedRandom(e.random, platform::NowMs());  // 4
 	platform::CreateMainWindow(e.app.screenWidth, e.app.screenHeight);
 	ReadConfig(e.app);
 	e.app.debugFlag = platform::ResolveGameFile("trace.927").has_value();

@@ -11,6 +11,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -171,8 +172,38 @@ std::string GamePathForWrite(std::string_view nameSjis);
 // Names in a folder, sorted (host names, UTF-8).
 std::vector<std::string> ListFolder(const std::string &hostPath);
 
+// Files written whole: a new file with a unique name in the same folder as
+// `hostPath`, opened for binary writing; nullptr when it cannot be created.
+std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath);
+// Flushes the file written at `tempPath` to the disk and renames it over
+// `hostPath`; false (and the temporary file removed) when that fails.
+bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath);
+// The folder of the player's own settings, $XDG_CONFIG_HOME/velmarin/ or
+// ~/.config/velmarin/ (host path ending in '/'); empty when neither is known.
+std::string UserConfigFolder();
+
 // Dynamic libraries (native shared objects).
 void *OpenLibrary(const std::string &hostPath);
 void *LibrarySymbol(void *library, const char *name);
+
+// [SECTION] Other programs (never through a shell)
+
+// Opens a file or address with the desktop's program for it (xdg-open); the
+// engine does not wait. Headless: a {"type":"shell","target":...} line.
+void OpenWithDesktop(std::string_view targetSjis);
+// Starts a program from a Windows command line (split by SplitCommandLine;
+// a program named as a game file is run from the game folder, else found on
+// the PATH). Returns an id for ProgramIsRunning, or 0 when nothing runs: it
+// could not start, or headless, where a {"type":"winexec","command":...}
+// line is written and nothing starts.
+int StartProgram(std::string_view commandLineSjis);
+// Whether the program started with that id is still running.
+bool ProgramIsRunning(int id);
+// Splits a command line by the Windows rules: blanks separate arguments,
+// double quotes group, 2n backslashes before a quote give n and the quote
+// groups, 2n+1 give n and a literal quote, "" inside quotes is a quote; the
+// program name takes no backslash escapes. Two-byte characters are kept
+// whole (a trail byte is never a backslash). Pieces stay Shift-JIS.
+std::vector<std::string> SplitCommandLine(std::string_view sjis);
 
 }  // namespace velmarin::platform

@@ -192,6 +192,7 @@ void CmdGame(Engine &e) {
 // [SECTION] Engine reset
 
 void EngineReset(Engine &e) {
+	CloseCsvFile(e);
 	e.app.resetPending = false;
 	e.text = TextState{};
 	ResetWaits(e);

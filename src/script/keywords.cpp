@@ -11,6 +11,9 @@
 #include "script/arithmetic.h"
 #include "script/control_flow.h"
 #include "script/executor_keywords.h"
+#include "script/file_commands.h"
+#include "script/strings.h"
+#include "script/system_commands.h"
 #include "script/variables_keywords.h"
 #include "text/waits.h"
 
@@ -23,6 +26,9 @@ const std::span<const KeywordEntry> kTables[] = {
 	kExecutorKeywords,
 	kVariableKeywords,
 	kArithmeticKeywords,
+	kStringKeywords,
+	kSystemKeywords,
+	kFileKeywords,
 	kControlFlowKeywords,
 	kPictureKeywords,
 	kArchiveKeywords,
