@@ -108,14 +108,7 @@ void ReadFileByType(LoadJob &job, const std::string &hostPath) {
 
 // [SECTION] Archives
 
-// Archive mode (kro, kr2, kr3) belongs to the archive layer's record; until
-// that record carries its `archiveMode` flag, archive mode reads as off.
-template <class Archives>
-bool ArchiveModeOf(const Archives &a) {
-	if constexpr (requires { a.archiveMode; }) return a.archiveMode;
-	else return false;
-}
-bool ArchiveModeOn(const Engine &e) { return ArchiveModeOf(e.archives); }
+bool ArchiveModeOn(const Engine &e) { return e.archives.archiveMode; }
 
 // A bmp member: LZSS members are BMP files, SPB members come back as BMP files.
 void LoadBmpMember(LoadJob &job, const MemberLocation &where) {

@@ -36,13 +36,6 @@ std::optional<std::string> ReadHostFile(const std::string &hostPath) {
 
 namespace {
 
-// Archive mode (kro, kr2, kr3) belongs to the archive layer's record; until
-// that record carries its `archiveMode` flag, archive mode reads as off.
-template <class Archives>
-bool ArchiveModeOf(const Archives &a) {
-	if constexpr (requires { a.archiveMode; }) return a.archiveMode;
-	else return false;
-}
 
 std::optional<std::string> PlainFile(std::string_view nameSjis) {
 	std::optional<std::string> path = platform::ResolveGameFile(nameSjis);
@@ -55,7 +48,7 @@ std::optional<std::string> PlainFile(std::string_view nameSjis) {
 // memory; nothing when neither exists.
 std::optional<std::string> ReadGameFile(Engine &e, const std::string &nameSjis) {
 	if (std::optional<std::string> path = PlainFile(nameSjis)) return ReadHostFile(*path);
-	if (!ArchiveModeOf(e.archives)) return std::nullopt;
+	if (!e.archives.archiveMode) return std::nullopt;
 	std::optional<MemberLocation> where = LocateMember(e, nameSjis);
 	if (!where) return std::nullopt;
 	std::vector<uint8_t> bytes = ReadMember(e, *where, nameSjis);
@@ -70,7 +63,7 @@ void CmdFileexist(Engine &e) {
 	int32_t var = NumericTarget(e, "fileexistの第一引数は数字変数です。", "エラー");
 	ExpectComma(e.script);
 	std::string name = ReadStringExpr(e);
-	bool found = PlainFile(name) || (ArchiveModeOf(e.archives) && LocateMember(e, name));
+	bool found = PlainFile(name) || (e.archives.archiveMode && LocateMember(e, name));
 	NumericVar(e.vars, var) = found ? 1 : 0;
 }
 
