@@ -11,6 +11,7 @@
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "platform/platform.h"
+#include "resources/member_stream.h"
 #include "script/command_targets.h"
 #include "script/operands.h"
 #include "script/strings.h"
@@ -45,14 +46,20 @@ std::optional<std::string> PlainFile(std::string_view nameSjis) {
 }
 
 // A plain file's bytes, else (in archive mode) the member's, read into
-// memory; nothing when neither exists.
+// memory, else a member of the archives that `arc` names, extracted to a
+// uniquely named temporary file; nothing when none exists.
 std::optional<std::string> ReadGameFile(Engine &e, const std::string &nameSjis) {
 	if (std::optional<std::string> path = PlainFile(nameSjis)) return ReadHostFile(*path);
-	if (!e.archives.archiveMode) return std::nullopt;
-	std::optional<MemberLocation> where = LocateMember(e, nameSjis);
-	if (!where) return std::nullopt;
-	std::vector<uint8_t> bytes = ReadMember(e, *where, nameSjis);
-	return std::string(bytes.begin(), bytes.end());
+	if (e.archives.archiveMode) {
+		if (std::optional<MemberLocation> where = LocateMember(e, nameSjis)) {
+			std::vector<uint8_t> bytes = ReadMember(e, *where, nameSjis);
+			return std::string(bytes.begin(), bytes.end());
+		}
+	}
+	if (e.archives.pluginArchives.empty()) return std::nullopt;
+	std::optional<ExtractedFile> file = ExtractMember(e, nameSjis);
+	if (!file) return std::nullopt;
+	return ReadHostFile(file->hostPath);  // the file goes when `file` does
 }
 
 }  // namespace
