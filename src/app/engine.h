@@ -13,6 +13,8 @@
 #include "script/script_text.h"
 #include "script/variables.h"
 #include "text/display_text.h"
+#include "text/font.h"
+#include "text/text_window.h"
 
 namespace velmarin {
 
@@ -24,6 +26,7 @@ struct Engine {
 	Executor exec;
 	CallStack calls;
 	TextState text;
+	FontState fonts;
 	ArchiveState archives;
 	GraphicsState graphics;
 	LibraryCache libraries;

@@ -50,8 +50,10 @@ void ShowBlackScreen(Engine &e) {
 
 void Reinitialise(Engine &e) {
 	// Steps 10 to 30; the steps of subsystems still to come join in their place.
+	SetKinsokuDefaults(e.text.window);           // 10
 	e.exec.userCommands.clear();                 // 11
 	ClearDeclarations(e.vars);                   // 12, 21
+	SetInitialTextWindow(e);                     // 13
 	LoadScript(e);                               // 16
 	ClearLocals(e.vars);                         // 19
 	BuildLabelIndex(e.script);                   // 25

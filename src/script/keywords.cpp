@@ -12,6 +12,7 @@
 #include "script/control_flow.h"
 #include "script/executor_keywords.h"
 #include "script/variables_keywords.h"
+#include "text/text_keywords.h"
 
 namespace velmarin {
 namespace {
@@ -25,6 +26,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kControlFlowKeywords,
 	kPictureKeywords,
 	kArchiveKeywords,
+	kTextKeywords,
 };
 
 struct MergedKeywords {
