@@ -202,6 +202,21 @@ char32_t VerticalForm(char32_t c) {
 	}
 }
 
+// Punctuation drawn on its side in vertical text when the face has no
+// vertical form of it.
+bool TurnsInVerticalText(char32_t c) {
+	switch (c) {
+	case U'ー': case U'―': case U'－': case U'～': case U'…': case U'‥': case U'（': case U'）': case U'｛':
+	case U'｝': case U'〔': case U'〕': case U'【': case U'】': case U'《': case U'》': case U'〈': case U'〉':
+	case U'「': case U'」': case U'『': case U'』': case U'［': case U'］': case U'＝': case U'：': case U'；':
+		return true;
+	default:
+		return false;
+	}
+}
+
+bool SitsTopRightInVerticalText(char32_t c) { return c == U'、' || c == U'。' || c == U'，' || c == U'．'; }
+
 // Sets the face so that its ascent plus descent fills `cellHeight` pixels
 // and a full-width advance `emWidthPx` (before that scaling).
 void SetCellSize(FT_Face face, int emWidthPx, int cellHeight) {
@@ -296,11 +311,44 @@ CellCoverage RenderCellUncached(FontState &fonts, std::string_view faceSjis, int
 	FontLibrary &lib = Library(fonts);
 	const int sw = 3 * width, sh = 3 * height;
 	lib.scratch.assign(static_cast<size_t>(sw) * sh, 0);
+	// Vertical text: a glyph drawn on its side is turned a quarter clockwise
+	// into the cell; its own frame is `frameWidth` x sw before turning.
+	auto drawTurned = [&](char32_t c, int frameWidth, int offsetY) {
+		const int th = sw;
+		SetCellSize(face, sh, th);
+		lib.turned.assign(static_cast<size_t>(frameWidth) * th, 0);
+		DrawChar(face, c, style, 0, lib.turned, frameWidth, th, Baseline(face, th));
+		for (int ty = 0; ty < th; ++ty)
+			for (int tx = 0; tx < frameWidth; ++tx) {
+				int x = th - 1 - ty, y = tx + offsetY;
+				if (y < 0 || y >= sh) continue;
+				uint8_t v = lib.turned[static_cast<size_t>(ty) * frameWidth + tx];
+				uint8_t &d = lib.scratch[static_cast<size_t>(y) * sw + x];
+				d = std::max(d, v);
+			}
+	};
 	if (IsSjisLead(b1)) {
 		char32_t c = DoubleByteChar(b1, b2);
-		if (style.vertical) {
+		if (c && style.vertical) {
 			char32_t v = VerticalForm(c);
-			if (v != c && FT_Get_Char_Index(face, v)) c = v;
+			if (v != c && FT_Get_Char_Index(face, v)) {
+				c = v;
+			} else if (v != c && TurnsInVerticalText(c)) {
+				// The face has no vertical form: the glyph is turned instead.
+				drawTurned(c, sh, 0);
+				c = 0;
+			} else if (SitsTopRightInVerticalText(c)) {
+				// Commas and full stops move from the bottom left of the cell
+				// to its top right.
+				SetCellSize(face, sw, sh);
+				lib.turned.assign(static_cast<size_t>(sw) * sh, 0);
+				DrawChar(face, c, style, 0, lib.turned, sw, sh, Baseline(face, sh));
+				const int dx = sw * 5 / 8, dy = sh * 5 / 8;
+				for (int y = 0; y + dy < sh; ++y)
+					for (int x = dx; x < sw; ++x)
+						lib.scratch[static_cast<size_t>(y) * sw + x] = lib.turned[static_cast<size_t>(y + dy) * sw + x - dx];
+				c = 0;
+			}
 		}
 		SetCellSize(face, sw, sh);
 		if (c) DrawChar(face, c, style, 0, lib.scratch, sw, sh, Baseline(face, sh));
@@ -310,25 +358,10 @@ CellCoverage RenderCellUncached(FontState &fonts, std::string_view faceSjis, int
 		if (char32_t c = SingleByteChar(b1)) DrawChar(face, c, style, 0, lib.scratch, sw, sh, base);
 		if (char32_t c = SingleByteChar(b2)) DrawChar(face, c, style, sw / 2, lib.scratch, sw, sh, base);
 	} else {
-		// Vertical text: each half-width glyph is drawn on its side, turned a
-		// quarter clockwise, the first above the second.
-		const int tw = sh, th = sw;  // the glyph's own frame before turning
-		SetCellSize(face, tw, th);
-		int base = Baseline(face, th);
-		for (int half = 0; half < 2; ++half) {
-			char32_t c = SingleByteChar(half ? b2 : b1);
-			if (!c) continue;
-			lib.turned.assign(static_cast<size_t>(tw / 2) * th, 0);
-			DrawChar(face, c, style, 0, lib.turned, tw / 2, th, base);
-			for (int ty = 0; ty < th; ++ty)
-				for (int tx = 0; tx < tw / 2; ++tx) {
-					int x = th - 1 - ty, y = tx + half * (sh / 2);
-					if (x < 0 || x >= sw || y < 0 || y >= sh) continue;
-					uint8_t v = lib.turned[static_cast<size_t>(ty) * (tw / 2) + tx];
-					uint8_t &d = lib.scratch[static_cast<size_t>(y) * sw + x];
-					d = std::max(d, v);
-				}
-		}
+		// Half-width glyphs lie on their side in vertical text, the first
+		// above the second.
+		if (char32_t c = SingleByteChar(b1)) drawTurned(c, sh / 2, 0);
+		if (char32_t c = SingleByteChar(b2)) drawTurned(c, sh / 2, sh / 2);
 	}
 	SmoothCell(lib.scratch.data(), sw, width, height, cell.k.data());
 	return cell;
