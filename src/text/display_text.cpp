@@ -86,6 +86,7 @@ struct Writer {
 	size_t rubyStart = 0, rubySlash = 0;
 	int rubyExtra = 0, rubyBaseX = 0, rubyBaseY = 0, rubyGlyphWidth = 0, rubyGlyphHeight = 0, rubyBaseWidth = 0;
 	std::string rubyReading;
+	std::vector<std::string_view> following;  // reused by each cell's line-break check
 	// The text button being written.
 	bool inButton = false;
 	TextButtonRecord button;
@@ -273,7 +274,7 @@ void CollectFollowing(const Writer &wr, size_t k, std::vector<std::string_view> 
 void AfterCell(Writer &wr, std::string_view cellBytes) {
 	Engine &e = wr.e;
 	TextWindow &w = wr.w;
-	std::vector<std::string_view> next;
+	std::vector<std::string_view> &next = wr.following;
 	bool waitFollows = false;
 	CollectFollowing(wr, wr.i, next, waitFollows);
 	// Line break.

@@ -27,10 +27,14 @@ struct FontLibrary {
 	std::map<std::string, FT_Face> faces;          // file -> face
 	std::unordered_map<std::string, CellCoverage> cache;
 	std::vector<uint8_t> scratch, turned;
+	std::string key;  // reused for each lookup
+	bool fontconfigUsed = false;
 	~FontLibrary() {
 		for (auto &f : faces)
 			if (f.second) FT_Done_Face(f.second);
 		if (ft) FT_Done_FreeType(ft);
+		// Frees fontconfig's configuration; a later lookup loads it again.
+		if (fontconfigUsed) FcFini();
 	}
 };
 
@@ -291,6 +295,7 @@ std::string ResolveFaceFile(FontState &fonts, std::string_view faceSjis) {
 	std::string key(faceSjis);
 	auto it = lib.resolved.find(key);
 	if (it != lib.resolved.end()) return it->second;
+	lib.fontconfigUsed = true;
 	std::string file = ResolveName(faceSjis);
 	// An unknown face falls back to the default face.
 	if (file.empty()) file = ResolveName(Sj("ＭＳ ゴシック"));
@@ -372,8 +377,8 @@ CellCoverage RenderCellUncached(FontState &fonts, std::string_view faceSjis, int
 const CellCoverage &RenderCell(FontState &fonts, std::string_view faceSjis, int width, int height, GlyphStyle style,
                                uint8_t b1, uint8_t b2) {
 	FontLibrary &lib = Library(fonts);
-	std::string key;
-	key.reserve(faceSjis.size() + 12);
+	std::string &key = lib.key;
+	key.clear();
 	key.append(faceSjis);
 	key += '\0';
 	auto put16 = [&](int v) {
@@ -389,7 +394,7 @@ const CellCoverage &RenderCell(FontState &fonts, std::string_view faceSjis, int 
 	if (it != lib.cache.end()) return it->second;
 	if (lib.cache.size() > 20000) lib.cache.clear();
 	CellCoverage cell = RenderCellUncached(fonts, faceSjis, width, height, style, b1, b2);
-	return lib.cache.emplace(std::move(key), std::move(cell)).first->second;
+	return lib.cache.emplace(key, std::move(cell)).first->second;
 }
 
 void ClearGlyphCache(FontState &fonts) {
