@@ -15,6 +15,8 @@
 #include "script/script_text.h"
 #include "script/variables.h"
 #include "text/display_text.h"
+#include "text/font.h"
+#include "text/text_window.h"
 #include "text/waits.h"
 
 namespace velmarin {
@@ -30,6 +32,7 @@ struct Engine {
 	CsvFile csv;
 	TextState text;
 	WaitState waits;
+	FontState fonts;
 	ArchiveState archives;
 	GraphicsState graphics;
 	LibraryCache libraries;

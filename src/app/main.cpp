@@ -31,6 +31,7 @@ const char kUsage[] =
 	"  --timeout MS        stop after MS ms of engine time (exit code 3)\n"
 	"  --screenshot FILE   write what the window shows as a PNG file at exit\n"
 	"  --print-text        headless: write each display-text statement as a JSON line\n"
+	"  --font FILE         draw every face of the script with this font file\n"
 	"  --integer-scale     scale the window's picture by whole factors only\n"
 	"  --help              show this text\n"
 	"  --version           show the version\n"
@@ -77,6 +78,10 @@ int main(int argc, char **argv) {
 		} else if (!std::strcmp(a, "--print-text")) {
 			options.printText = true;
 			request.printText = true;
+		} else if (!std::strcmp(a, "--font")) {
+			const char *v = value(a);
+			if (!v) return BadUsage("--font needs a font file");
+			request.fontFile = Absolute(v);
 		} else if (!std::strcmp(a, "--integer-scale")) {
 			options.integerScale = true;
 		} else if (!std::strcmp(a, "--events") || !std::strcmp(a, "--screenshot")) {

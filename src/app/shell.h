@@ -15,6 +15,7 @@ struct Engine;
 struct RunRequest {
 	std::string gameFolder;  // host path
 	bool printText = false;
+	std::string fontFile;  // host path: every face drawn with this file
 };
 
 int RunEngine(Engine &e, const RunRequest &request);

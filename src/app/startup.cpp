@@ -50,8 +50,10 @@ void ShowBlackScreen(Engine &e) {
 
 void Reinitialise(Engine &e) {
 	// Steps 10 to 30; the steps of subsystems still to come join in their place.
+	SetKinsokuDefaults(e.text.window);           // 10
 	e.exec.userCommands.clear();                 // 11
 	ClearDeclarations(e.vars);                   // 12, 21
+	SetInitialTextWindow(e);                     // 13
 	SeedRandom(e.random, platform::NowMs());     // 14
 	LoadScript(e);                               // 16
 	ClearLocals(e.vars);                         // 19
@@ -109,6 +111,7 @@ int StartAndRun(Engine &e, const RunRequest &request) {
 		return 2;
 	}
 	e.app.printText = request.printText;
+	e.fonts.pinnedFile = request.fontFile;
 	e.app.versionLine1 = "Velmarin Version 2.72";
 	e.app.versionLine2 = Sj("Linux 版 velmarin");
 	SeedRandom(e.random, platform::NowMs());  // 4

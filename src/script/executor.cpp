@@ -30,7 +30,15 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 	Dispatch(e, token.View(), defineMode);
 }
 
-void RunDisplayText(Engine &e, bool defineMode);
+// The text tag of the pretextgosub mode, kept for one call of RunStatements.
+struct TagState {
+	bool lineGiven = false;     // the current line has been given to the subroutine
+	int32_t lastTagPos = -1;    // the '[' handled last
+};
+
+bool TextTagAhead(Engine &e, TagState &tags);
+void RunTextTag(Engine &e, TagState &tags);
+void RunDisplayText(Engine &e, bool defineMode, TagState &tags);
 
 }  // namespace
 
@@ -45,6 +53,7 @@ void RunStatements(Engine &e, bool defineMode) {
 	}
 	SkipBlanks(s);
 	if (e.app.reinitRequest) return;
+	TagState tags;
 	for (;;) {
 		platform::CountStatement();
 		if (e.app.restartRequest) {
@@ -73,8 +82,10 @@ void RunStatements(Engine &e, bool defineMode) {
 			if (IsCommandStart(b)) {
 				RunCommandStatement(e, defineMode);
 				if ((defineMode && e.exec.gameReached) || e.app.quit) return;
+			} else if (TextTagAhead(e, tags)) {
+				RunTextTag(e, tags);
 			} else {
-				RunDisplayText(e, defineMode);
+				RunDisplayText(e, defineMode, tags);
 			}
 			break;
 		}
@@ -104,42 +115,116 @@ void AppendFullWidthNumber(std::string &out, int32_t value) {
 }
 
 // Copies the line at scriptPos into the statement, expanding variables.
-void AssembleStatement(Engine &e, std::string &out) {
+// `origin` gets the script offset each statement byte came from.
+void AssembleStatement(Engine &e, std::string &out, std::vector<int32_t> &origin) {
 	ScriptText &s = e.script;
+	const TextState &t = e.text;
 	out.clear();
+	origin.clear();
 	bool inBlock = false;
 	std::string scratch;
+	auto copy = [&](int32_t from) {
+		while (origin.size() < out.size()) origin.push_back(from);
+	};
 	for (;;) {
 		uint8_t b = s.Peek();
 		if (b == '\n' || b == '\0') break;
-		if (IsSjisLead(b) && s.Byte(s.pos + 1) != '\0') {
+		const int32_t here = s.pos;
+		if (IsSjisLead(b) && s.Byte(s.pos + 1) != '\0' && s.Byte(s.pos + 1) != '\n' && s.Byte(s.pos + 1) != '\r') {
 			out += static_cast<char>(b);
 			out += static_cast<char>(s.Byte(s.pos + 1));
 			s.pos += 2;
+			copy(here);
 			continue;
 		}
 		if (b == '{') inBlock = true;
 		else if (b == '}') inBlock = false;
 		if (!inBlock && b == '$') {
 			out += ReadStringExpr(e, scratch);
+			copy(here);
 			continue;
 		}
 		bool bang = s.pos >= 2 && s.Byte(s.pos - 2) == '!';
 		if (!inBlock && (b == '%' || b == '?') && !bang) {
 			AppendFullWidthNumber(out, ReadNumericTerm(e));
+			copy(here);
 			continue;
 		}
 		out += static_cast<char>(b);
 		++s.pos;
+		copy(here);
+		// In textgosub mode a wait ends the statement; the rest of the line
+		// is the next one.
+		if (!inBlock && !t.textgosubLabel.empty() && (b == '@' || b == '\\')) {
+			e.text.statementEnd = s.pos;
+			return;
+		}
 	}
+	e.text.statementEnd = s.pos;
+	const TextWindow &w = t.window;
+	if (w.linePage) out += '\\';
+	if (w.linePage2) out += w.line < w.lineCount - w.clickLines ? '@' : '\\';
+	copy(s.pos);
 }
 
-void RunDisplayText(Engine &e, bool defineMode) {
+void RunDisplayText(Engine &e, bool defineMode, TagState &tags) {
+	ScriptText &s = e.script;
+	const bool lineStart = s.pos == 0 || s.Byte(s.pos - 1) == '\n' || s.Byte(s.pos - 1) == '\r';
+	if (!tags.lineGiven && !e.text.pretextgosubLabel.empty() && lineStart && !defineMode) {
+		// Our choice: a full call stack is the stack error, as for gosub.
+		PushCall(e.calls, s.pos, "pretextgosub処理のせいでスタックが溢れました。");
+		e.text.log.tag.clear();
+		GotoLabel(s, e.text.pretextgosubLabel);
+		tags.lineGiven = true;
+		return;
+	}
 	if (defineMode) ReportFatalU8("定義ブロックエラー", "*defineブロックには、表示文はおけません。");
+	tags.lineGiven = false;
 	std::string &statement = e.exec.statementBuffer;
-	AssembleStatement(e, statement);
-	DisplayText(e, statement);
+	std::vector<int32_t> &origin = e.text.statementOrigin;
+	AssembleStatement(e, statement, origin);
+	DisplayText(e, statement, &origin);
 	if (e.app.resetPending) EngineReset(e);
+}
+
+// A text tag starts here: '[' in pretextgosub mode, or "【" with bracket
+// names on (rewritten in the script to "[[" and its "】" to "]]").
+bool TextTagAhead(Engine &e, TagState &tags) {
+	ScriptText &s = e.script;
+	if (e.text.pretextgosubLabel.empty()) return false;
+	uint8_t b = s.Peek();
+	if (b == '[') {
+		// Our choice: a subroutine that returned to the same '[' without
+		// gettag shows the line as display text instead of calling again.
+		int32_t at = s.Byte(s.pos + 1) == '[' ? s.pos + 1 : s.pos;
+		return !(tags.lineGiven && tags.lastTagPos == at);
+	}
+	if (b != 0x81 || s.Byte(s.pos + 1) != 0x79 || !e.text.window.bracketNames) return false;
+	// Our choice: a "【" without a "】" later on its line is display text.
+	for (int32_t p = s.pos + 2; s.Byte(p) != '\n' && s.Byte(p) != '\0';) {
+		uint8_t c = s.Byte(p);
+		if (c == 0x81 && s.Byte(p + 1) == 0x7A) {
+			s.text[s.pos] = s.text[s.pos + 1] = '[';
+			s.text[p] = s.text[p + 1] = ']';
+			return true;
+		}
+		p += IsSjisLead(c) && s.Byte(p + 1) != '\n' && s.Byte(p + 1) != '\0' ? 2 : 1;
+	}
+	return false;
+}
+
+void RunTextTag(Engine &e, TagState &tags) {
+	ScriptText &s = e.script;
+	if (s.Byte(s.pos + 1) == '[') ++s.pos;
+	PushCall(e.calls, s.pos, "pretextgosub処理のせいでスタックが溢れました。");
+	// Our choice: a tag without ']' ends at the end of its line.
+	std::string tag;
+	for (int32_t p = s.pos + 1; s.Byte(p) != ']' && s.Byte(p) != '\n' && s.Byte(p) != '\0'; ++p)
+		tag += static_cast<char>(s.Byte(p));
+	e.text.log.tag = std::move(tag);
+	tags.lastTagPos = s.pos;
+	GotoLabel(s, e.text.pretextgosubLabel);
+	tags.lineGiven = true;
 }
 
 }  // namespace
@@ -185,7 +270,8 @@ void CmdDefsub(Engine &e) {
 }
 
 void CmdGame(Engine &e) {
-	// The menu, the default font and the layer plug-ins join here as they come.
+	// The menu and the layer plug-ins join here as they come.
+	e.text.window.selectedFont = e.text.window.defaultFont;
 	e.exec.gameReached = true;
 }
 
@@ -194,8 +280,8 @@ void CmdGame(Engine &e) {
 void EngineReset(Engine &e) {
 	CloseCsvFile(e);
 	e.app.resetPending = false;
-	e.text = TextState{};
-	ResetWaits(e);
+	ResetTextWindow(e);  // 5, 6: the page log, the window's reset values
+	ResetWaits(e);       // 5, 7: skip and automatic modes off, the default cursors
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.calls.depth = 0;

@@ -15,6 +15,7 @@
 #include "script/strings.h"
 #include "script/system_commands.h"
 #include "script/variables_keywords.h"
+#include "text/text_keywords.h"
 #include "text/waits.h"
 
 namespace velmarin {
@@ -33,6 +34,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kPictureKeywords,
 	kArchiveKeywords,
 	kWaitKeywords,
+	kTextKeywords,
 };
 
 // Keywords are short: a cheap hash of the bytes serves better than the

@@ -1,13 +1,800 @@
+// text/display_text.cpp: laying out and writing display text.
+//
+// [SECTION] Helpers
+// [SECTION] The writer of one statement
+// [SECTION] Control characters
+// [SECTION] Cells, line breaks and automatic click waits
+// [SECTION] Waits
+// [SECTION] DisplayText and NewLine
+// [SECTION] Commands
 #include "text/display_text.h"
 
+#include <algorithm>
+
 #include "app/engine.h"
+#include "common/fatal.h"
+#include "common/sjis.h"
+#include "graphics/display.h"
 #include "platform/platform.h"
+#include "script/operands.h"
+#include "text/waits.h"
+#include "text/font.h"
 
 namespace velmarin {
 
-void DisplayText(Engine &e, std::string_view statement) {
-	e.text.lastStatement.assign(statement);
-	if (e.app.printText) platform::EmitJson("text", {{"text", std::string(statement)}});
+// [SECTION] Helpers
+
+bool ListHasChar(std::string_view list, std::string_view c) {
+	for (size_t i = 0; i < list.size();) {
+		size_t n = CharLength(list, i);
+		if (list.substr(i, n) == c) return true;
+		i += n;
+	}
+	return false;
 }
+
+std::string PageTextForGettext(std::string_view log) {
+	std::string out;
+	for (size_t i = 0; i < log.size();) {
+		size_t n = CharLength(log, i);
+		if (n == 1 && (log[i] == '\n' || log[i] == '\\')) {
+			++i;
+			continue;
+		}
+		out.append(log.substr(i, n));
+		i += n;
+	}
+	return out;
+}
+
+void NewLine(Engine &e) {
+	TextWindow &w = e.text.window;
+	w.column = 0;
+	++w.line;
+	e.text.log.current += '\n';
+	if (w.line >= w.lineCount) ReportFatalU8("エラー", "文字が枠をはみ出してしまいました。");
+}
+
+namespace {
+
+inline bool Digit(uint8_t b) { return b >= '0' && b <= '9'; }
+
+// [SECTION] The writer of one statement
+
+enum class RubyPhase { None, Base, Reading };
+
+struct Writer {
+	Writer(Engine &engine, std::string_view statement, const std::vector<int32_t> *from)
+	    : e(engine), w(engine.text.window), text(statement), origin(from) {
+		text += '\0';
+	}
+	Engine &e;
+	TextWindow &w;
+	std::string text;  // the statement with its terminating NUL
+	const std::vector<int32_t> *origin;
+	size_t i = 0;
+	int drawX = 0, drawY = 0;
+	bool flushAtEnd = false;
+	bool clickThrough = false;
+	bool noClickStr = false;
+	bool pageJustCleared = false;
+	bool anyDrawn = false;
+	bool ended = false;
+	std::array<uint8_t, 3> colour{};  // R, G, B of the next glyphs
+	// Ruby.
+	RubyPhase rubyPhase = RubyPhase::None;
+	size_t rubyStart = 0, rubySlash = 0;
+	int rubyExtra = 0, rubyBaseX = 0, rubyBaseY = 0, rubyGlyphWidth = 0, rubyGlyphHeight = 0, rubyBaseWidth = 0;
+	std::string rubyReading;
+	std::vector<std::string_view> following;  // reused by each cell's line-break check
+	// The text button being written.
+	bool inButton = false;
+	TextButtonRecord button;
+	uint32_t t0 = 0;
+
+	uint8_t At(size_t k) const { return k < text.size() ? static_cast<uint8_t>(text[k]) : 0; }
+	void Place() { CursorDrawPosition(w, drawX, drawY); }
+};
+
+int ReadDigits(Writer &wr, bool &any) {
+	int64_t v = 0;
+	any = false;
+	while (Digit(wr.At(wr.i))) {
+		any = true;
+		v = std::min<int64_t>(v * 10 + (wr.At(wr.i) - '0'), 0x7FFFFFFF);
+		++wr.i;
+	}
+	return static_cast<int>(v);
+}
+
+void ShowRect(Engine &e, int x1, int y1, int x2, int y2) {
+	MarkDirty(e, x1, y1, x2, y2);
+	ShowDirtyNow(e);
+}
+
+void FlushWindow(Writer &wr) {
+	if (wr.flushAtEnd && wr.anyDrawn) ShowWindowRect(wr.e, 1);
+}
+
+bool Interrupted(const Engine &e) { return e.app.restartRequest || e.app.resetPending || e.app.quit; }
+
+// Blends a cell's coverage into the text layer at (x, y) in `colour`.
+void BlendIntoLayer(Engine &e, const CellCoverage &cell, int x, int y, const std::array<uint8_t, 3> &colour) {
+	TextLayer &l = e.text.layer;
+	if (l.coverage.empty()) ClearTextLayer(e);
+	for (int j = 0; j < cell.height; ++j) {
+		int sy = y + j;
+		if (sy < 0 || sy >= l.height) continue;
+		size_t rowBase = static_cast<size_t>(l.height - 1 - sy) * l.width;
+		const uint8_t *k = &cell.k[static_cast<size_t>(j) * cell.width];
+		for (int i = 0; i < cell.width; ++i) {
+			int sx = x + i;
+			if (sx < 0 || sx >= l.width || !k[i]) continue;
+			size_t p = rowBase + sx;
+			l.coverage[p] = k[i];
+			l.colour[3 * p] = Product(colour[2], k[i]);
+			l.colour[3 * p + 1] = Product(colour[1], k[i]);
+			l.colour[3 * p + 2] = Product(colour[0], k[i]);
+		}
+	}
+}
+
+// [SECTION] Waits
+
+// '!w' (click cannot end it) and '!d' (a click or Ctrl ends it).
+void TimedWait(Writer &wr, uint32_t ms, bool clickEnds) {
+	Engine &e = wr.e;
+	const uint32_t start = platform::NowMs();
+	bool enterDown = false;
+	const bool clickedBefore = e.input.leftClicked;
+	while (platform::NowMs() - start < ms) {
+		if (Interrupted(e)) return;
+		bool down = platform::KeyIsDown(platform::kVkReturn);
+		if (enterDown && !down) return;
+		enterDown = down;
+		if (clickEnds) {
+			if (e.input.leftClicked && !clickedBefore) return;
+			if (platform::KeyIsDown(platform::kVkControl)) return;
+		}
+		PumpOneMessage(e, 2);
+	}
+}
+
+// Waits out the rest of the character's time; a click ends it and lets the
+// rest of the text up to the next wait run without delay.
+void Pace(Writer &wr) {
+	Engine &e = wr.e;
+	if (wr.flushAtEnd || wr.w.instantRest || wr.clickThrough) return;
+	const uint32_t s = static_cast<uint32_t>(std::max(0, EffectiveTextSpeed(wr.w)));
+	while (platform::NowMs() - wr.t0 < s) {
+		if (Interrupted(e)) return;
+		const bool clickedBefore = e.input.leftClicked;
+		bool handled = PumpOneMessage(e, 5);
+		if (handled && ((e.input.leftClicked && !clickedBefore) || platform::KeyIsDown(platform::kVkControl) ||
+		                (e.input.lastMessage == static_cast<int32_t>(platform::MsgType::Char) &&
+		                 e.input.mouseX == '\r'))) {
+			wr.clickThrough = true;
+			return;
+		}
+	}
+}
+
+// '@' (kind click) or '\' (kind page). `resumeAt` is the script position a
+// textgosub subroutine returns to.
+void Wait(Writer &wr, int kind, int32_t resumeAt) {
+	Engine &e = wr.e;
+	TextWindow &w = wr.w;
+	if (kind == kWaitPage) {
+		w.vertical = w.verticalPending;
+		w.instantRest = false;
+	} else if (w.instantRest) {
+		return;
+	}
+	if (!w.textVisible) return;
+	wr.clickThrough = false;
+	FlushWindow(wr);
+	if (!e.text.textgosubLabel.empty()) {
+		if (e.calls.depth > 999) ReportFatalU8("スタックエラー", "textgosub処理のせいでスタックが溢れました。");
+		e.text.pendingTextgosub = kind == kWaitPage ? '\\' : '@';
+		e.script.pos = resumeAt;
+		PushCall(e.calls, resumeAt, "textgosub処理のせいでスタックが溢れました。");
+		e.text.pendingLineFeed = e.script.Peek() == '\n';
+		GotoLabel(e.script, e.text.textgosubLabel);
+		wr.ended = true;
+		return;
+	}
+	ClickWait(e, kind, wr.drawX, wr.drawY);
+	if (Interrupted(e)) {
+		wr.ended = true;
+		return;
+	}
+	if (kind == kWaitPage) {
+		CommitPage(e);
+		ClearPage(e);
+		wr.Place();
+		wr.pageJustCleared = true;
+	}
+}
+
+// The script position after the statement's byte `k` (where its rest starts).
+int32_t ResumePosition(const Writer &wr, size_t k) {
+	const Engine &e = wr.e;
+	if (!wr.origin || wr.origin->size() + 1 != wr.text.size()) return e.script.pos;
+	if (k >= wr.origin->size()) return e.text.statementEnd;
+	// A character inside an expanded variable resumes after the expansion.
+	int32_t here = (*wr.origin)[k];
+	if (k > 0 && (*wr.origin)[k - 1] == here) {
+		size_t n = k;
+		while (n < wr.origin->size() && (*wr.origin)[n] == here) ++n;
+		return n < wr.origin->size() ? (*wr.origin)[n] : e.text.statementEnd;
+	}
+	return here;
+}
+
+// [SECTION] Cells, line breaks and automatic click waits
+
+void CheckCellFits(Writer &wr) {
+	const TextWindow &w = wr.w;
+	const Engine &e = wr.e;
+	const int x = wr.drawX, y = wr.drawY;
+	if (x < 0 || y < 0 || x + w.glyphWidth >= e.app.screenWidth || y + w.glyphHeight >= e.app.screenHeight ||
+	    x < w.x1 || y < w.y1 || x + w.glyphWidth >= w.x2 || y + w.glyphHeight >= w.y2)
+		ReportFatalU8("エラー！", "文字がウィンドウからはみ出ました");
+}
+
+void DrawCell(Writer &wr, uint8_t b1, uint8_t b2) {
+	Engine &e = wr.e;
+	TextWindow &w = wr.w;
+	GlyphStyle style{w.bold != 0, w.bold != 0, w.vertical != 0};
+	const CellCoverage &cell = RenderCell(e.fonts, w.fontInEffect, w.glyphWidth, w.glyphHeight, style, b1, b2);
+	BlendIntoLayer(e, cell, wr.drawX, wr.drawY, wr.colour);
+	wr.anyDrawn = true;
+	if (!wr.flushAtEnd) {
+		int right = wr.drawX + w.glyphWidth, bottom = wr.drawY + w.glyphHeight - 1;
+		if (w.shadeOn) right += std::max(0, w.shadeDx), bottom += std::max(0, w.shadeDy);
+		ShowRect(e, wr.drawX + std::min(0, w.shadeOn ? w.shadeDx : 0),
+		         wr.drawY + std::min(0, w.shadeOn ? w.shadeDy : 0), right, bottom);
+	}
+}
+
+// The full-width characters after position k (at most 128 characters
+// looked at); `waitFollows` when '@' or '\' comes before any of them.
+void CollectFollowing(const Writer &wr, size_t k, std::vector<std::string_view> &out, bool &waitFollows) {
+	out.clear();
+	waitFollows = false;
+	std::string_view t(wr.text.data(), wr.text.size() - 1);
+	for (int looked = 0; looked < 128 && k < t.size(); ++looked) {
+		size_t n = CharLength(t, k);
+		if (n == 2) out.push_back(t.substr(k, 2));
+		else if (out.empty() && (t[k] == '@' || t[k] == '\\')) waitFollows = true;
+		k += n;
+	}
+}
+
+void AfterCell(Writer &wr, std::string_view cellBytes) {
+	Engine &e = wr.e;
+	TextWindow &w = wr.w;
+	std::vector<std::string_view> &next = wr.following;
+	bool waitFollows = false;
+	CollectFollowing(wr, wr.i, next, waitFollows);
+	// Line break.
+	size_t m = 0;
+	if (!w.kinsokuOff) {
+		while (next.size() >= m + 2) {
+			if (ListHasChar(w.lineEndForbidden, next[m])) ++m;
+			else if (ListHasChar(w.lineStartForbidden, next[m + 1])) ++m;
+			else break;
+		}
+	}
+	const int32_t limit = w.vertical ? w.lineCount : w.charsPerLine;
+	if (w.column + static_cast<int64_t>(m) >= limit) {
+		++w.line;
+		w.column = 0;
+		if (w.line >= w.lineCount) ReportFatalU8("エラー", "文字が枠をはみ出してしまいました。");
+		w.column += w.indent;
+		for (int32_t k = 0; k < w.indent; ++k) e.text.log.current += "\x81\x40";
+		wr.Place();
+	}
+	// Automatic click wait.
+	bool wait = !(next.size() > 0 && ListHasChar(w.clickChars, next[0])) && !wr.noClickStr && !waitFollows &&
+	            ListHasChar(w.clickChars, cellBytes);
+	wr.noClickStr = false;
+	wr.pageJustCleared = false;
+	if (wait) {
+		int kind = w.line >= w.lineCount - w.clickLines ? kWaitPage : kWaitClick;
+		Wait(wr, kind, ResumePosition(wr, wr.i));
+	}
+}
+
+void WriteCell(Writer &wr) {
+	Engine &e = wr.e;
+	TextWindow &w = wr.w;
+	uint8_t b1 = wr.At(wr.i), b2 = wr.At(wr.i + 1);
+	if (b2 == 0) {
+		wr.ended = true;
+		return;
+	}
+	if (!w.textVisible) ReportFatalU8("エラー！", "textmodeが非表示設定なのに文字を書こうとしました。");
+	CheckCellFits(wr);
+	const char cellBytes[2] = {static_cast<char>(b1), static_cast<char>(b2)};
+	e.text.log.current.append(cellBytes, 2);
+	const bool pacing = !wr.flushAtEnd && !w.instantRest && !wr.clickThrough;
+	if (pacing) wr.t0 = platform::NowMs();
+	DrawCell(wr, b1, b2);
+	if (pacing) Pace(wr);
+	wr.i += 2;
+	if (w.vertical) wr.drawY += w.pitchY;
+	else wr.drawX += w.pitchX;
+	++w.column;
+	AfterCell(wr, std::string_view(cellBytes, 2));
+}
+
+// [SECTION] Control characters
+
+void Bang(Writer &wr) {
+	TextWindow &w = wr.w;
+	uint8_t kind = wr.At(wr.i + 1);
+	bool any = false;
+	if (kind == 'w' || kind == 'd') {
+		wr.i += 2;
+		int ms = ReadDigits(wr, any);
+		TimedWait(wr, static_cast<uint32_t>(ms), kind == 'd');
+		if (Interrupted(wr.e)) wr.ended = true;
+		return;
+	}
+	if (kind == 's') {
+		if (wr.At(wr.i + 2) == 'd') {
+			w.textSpeed = w.menuHasSpeedItem ? w.speedPresets[0] : -1;
+			wr.i += 3;
+			return;
+		}
+		wr.i += 2;
+		int v = ReadDigits(wr, any);
+		if (any) w.textSpeed = v;
+		return;
+	}
+	++wr.i;  // any other '!' is dropped
+}
+
+void Colour(Writer &wr) {
+	std::string_view t(wr.text.data(), wr.text.size() - 1);
+	int32_t c = ParseColour(t.substr(std::min(wr.i + 1, t.size()), 6));
+	wr.w.textColour = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+	if (!wr.inButton) wr.colour = wr.w.textColour;
+	wr.i += 7;
+}
+
+void PaletteColour(Writer &wr) {
+	++wr.i;
+	bool any = false;
+	int n = ReadDigits(wr, any);
+	// Our choice: a number past the palette leaves the colour as it is.
+	if (!any || n > 255) return;
+	int32_t c = wr.e.text.palette[static_cast<size_t>(n)];
+	wr.w.textColour = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+	if (!wr.inButton) wr.colour = wr.w.textColour;
+}
+
+void RubySize(const TextWindow &w, int &rw, int &rh) {
+	// Our choice: with no size given (rubyon never used) the reading is
+	// drawn at half the glyph size, so ruby shows with rubyon off too.
+	rw = w.rubyWidth > 0 ? w.rubyWidth : w.glyphWidth / 2;
+	rh = w.rubyHeight > 0 ? w.rubyHeight : w.glyphHeight / 2;
+}
+
+void RubyBegin(Writer &wr) {
+	TextWindow &w = wr.w;
+	std::string_view t(wr.text.data(), wr.text.size() - 1);
+	wr.rubyStart = wr.i;
+	wr.rubyBaseX = wr.drawX;
+	wr.rubyBaseY = wr.drawY;
+	wr.e.text.log.current += '(';
+	// Find '/' and ')' with the one scanner; a missing '/' gives an empty
+	// reading, a missing ')' ends the ruby at the end of the string.
+	size_t k = wr.i + 1, slash = std::string_view::npos, close = t.size();
+	while (k < t.size()) {
+		if (t[k] == '/' && slash == std::string_view::npos) slash = k;
+		else if (t[k] == ')') {
+			close = k;
+			break;
+		}
+		k += CharLength(t, k);
+	}
+	if (slash == std::string_view::npos) slash = close;
+	wr.rubySlash = slash;
+	const int n = static_cast<int>((slash - wr.i - 1) / 2);
+	const int r = slash < close ? static_cast<int>((close - slash - 1) / 2) : 0;
+	int rw = 0, rh = 0;
+	if (w.rubyOn) RubySize(w, rw, rh);
+	wr.rubyGlyphWidth = rw;
+	wr.rubyGlyphHeight = rh;
+	wr.rubyExtra = 0;
+	if (!w.vertical) {
+		if (n * w.glyphWidth < r * rw) wr.rubyExtra = r * rw - n * w.glyphWidth;
+		wr.drawX += wr.rubyExtra / 2;
+	} else {
+		if (n * w.glyphHeight < r * rh) wr.rubyExtra = r * rh - n * w.glyphHeight;
+		wr.drawY += wr.rubyExtra / 2;
+	}
+	wr.rubyPhase = RubyPhase::Base;
+	wr.rubyReading.clear();
+	++wr.i;
+}
+
+void RubySlash(Writer &wr) {
+	wr.rubyBaseWidth = static_cast<int>((wr.i - wr.rubyStart) * wr.w.pitchX) / 2 + wr.rubyExtra;
+	wr.e.text.log.current += '/';
+	wr.rubyPhase = RubyPhase::Reading;
+	++wr.i;
+}
+
+void DrawRubyReading(Writer &wr) {
+	Engine &e = wr.e;
+	TextWindow &w = wr.w;
+	std::string_view reading = wr.rubyReading;
+	const int r = static_cast<int>(reading.size() / 2);
+	if (r <= 0) return;  // an empty reading draws nothing
+	int rw = 0, rh = 0;
+	RubySize(w, rw, rh);
+	const std::string &face = w.rubyFont.empty() ? w.fontInEffect : w.rubyFont;
+	GlyphStyle style{true, false, w.vertical != 0};
+	int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+	for (int c = 0; c < r; ++c) {
+		int x, y;
+		if (!w.vertical) {
+			int l = (2 * wr.rubyBaseWidth) / (2 * r + 1);
+			x = wr.rubyBaseX + c * l + (l > rw ? (l - rw) / 2 : 0);
+			y = wr.rubyBaseY - rh;
+		} else {
+			int step = std::max(rh, (wr.rubyBaseWidth / r) / 2);
+			x = wr.rubyBaseX + w.glyphWidth;
+			y = wr.rubyBaseY + c * step;
+		}
+		const CellCoverage &cell = RenderCell(e.fonts, face, rw, rh, style, static_cast<uint8_t>(reading[2 * c]),
+		                                      static_cast<uint8_t>(reading[2 * c + 1]));
+		BlendIntoLayer(e, cell, x, y, wr.colour);
+		minX = std::min(minX, x), minY = std::min(minY, y);
+		maxX = std::max(maxX, x + rw), maxY = std::max(maxY, y + rh - 1);
+	}
+	wr.anyDrawn = true;
+	if (!wr.flushAtEnd) ShowRect(e, minX, minY, maxX, maxY);
+}
+
+void RubyEnd(Writer &wr) {
+	TextWindow &w = wr.w;
+	if (wr.rubyPhase == RubyPhase::Base)
+		wr.rubyBaseWidth = static_cast<int>((wr.i - wr.rubyStart) * w.pitchX) / 2 + wr.rubyExtra;
+	if (wr.At(wr.i) == ')') {
+		wr.e.text.log.current += ')';
+		++wr.i;
+	}
+	if (w.pitchX) w.column += wr.rubyExtra / w.pitchX;
+	if (!w.vertical) wr.drawX += wr.rubyExtra / 2;
+	else wr.drawY += wr.rubyExtra / 2;
+	DrawRubyReading(wr);
+	wr.rubyPhase = RubyPhase::None;
+}
+
+void RubyReadingByte(Writer &wr) {
+	std::string_view t(wr.text.data(), wr.text.size() - 1);
+	size_t n = CharLength(t, wr.i);
+	std::string_view c = t.substr(wr.i, n);
+	wr.e.text.log.current.append(c);
+	wr.rubyReading.append(c);
+	wr.i += n;
+}
+
+void ButtonBegin(Writer &wr) {
+	TextState &t = wr.e.text;
+	++wr.i;
+	bool any = false;
+	int n = ReadDigits(wr, any);
+	if (any) {
+		wr.button.number = n;
+		t.nextTextButtonNumber = n + 1;
+	} else {
+		int32_t next = t.nextTextButtonNumber == kTextButtonFirstMarker ? wr.w.textButtonFirst : t.nextTextButtonNumber;
+		wr.button.number = next;
+		t.nextTextButtonNumber = next + 1;
+	}
+	wr.button.x1 = wr.drawX;
+	wr.button.y1 = wr.drawY;
+	std::string_view s(wr.text.data(), wr.text.size() - 1);
+	size_t k = wr.i;
+	wr.button.label.clear();
+	while (k < s.size() && s[k] != '>') {
+		size_t len = CharLength(s, k);
+		wr.button.label.append(s.substr(k, len));
+		k += len;
+	}
+	CutToCapacity(wr.button.label, kTextButtonLabelCapacity);
+	int32_t c = wr.w.linkColour;
+	wr.colour = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+	wr.inButton = true;
+}
+
+void ButtonEnd(Writer &wr) {
+	++wr.i;
+	if (!wr.inButton) return;
+	TextWindow &w = wr.w;
+	wr.button.x2 = wr.drawX - 1;
+	if (wr.button.x2 < w.textLeft) wr.button.x2 = w.textLeft + w.pitchX * w.charsPerLine - 1;
+	wr.button.exSpec.clear();
+	wr.colour = w.textColour;
+	wr.inButton = false;
+	wr.e.text.buttons.push_back(wr.button);
+}
+
+[[noreturn]] void BadBrace() { ReportFatalU8("エラー", "表示文中の{}の指定が間違っています。"); }
+
+void BraceBlock(Writer &wr) {
+	Engine &e = wr.e;
+	std::string_view t(wr.text.data(), wr.text.size() - 1);
+	size_t &i = wr.i;
+	if (wr.At(i) != '{') BadBrace();
+	++i;
+	auto skip = [&] {
+		while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+	};
+	auto number = [&](bool allowSign) {
+		skip();
+		bool negative = allowSign && wr.At(i) == '-';
+		if (negative) ++i;
+		if (!Digit(wr.At(i))) BadBrace();
+		int64_t v = 0;
+		while (Digit(wr.At(i))) v = std::min<int64_t>(v * 10 + (wr.At(i++) - '0'), 0x7FFFFFFF);
+		return static_cast<int32_t>(negative ? -v : v);
+	};
+	auto comma = [&] {
+		skip();
+		if (wr.At(i) != ',') BadBrace();
+		++i;
+	};
+	for (;;) {
+		skip();
+		uint8_t b = wr.At(i);
+		if (b == '}') {
+			++i;
+			return;
+		}
+		if (b == ',') {
+			++i;
+			continue;
+		}
+		if (b == '%') {
+			++i;
+			int32_t n = number(false);
+			comma();
+			int32_t v = number(true);
+			SetNumericLimited(e.vars, n, v);
+		} else if (b == '$') {
+			++i;
+			int32_t n = number(false);
+			comma();
+			std::string value;
+			while (i < t.size() && t[i] != ',' && t[i] != '}') {
+				size_t len = CharLength(t, i);
+				value.append(t.substr(i, len));
+				i += len;
+			}
+			StringVar(e.vars, n) = std::move(value);
+		} else {
+			BadBrace();
+		}
+	}
+}
+
+void EndOfString(Writer &wr) {
+	if (!wr.pageJustCleared && wr.w.column != 0) NewLine(wr.e);
+	FlushWindow(wr);
+	wr.ended = true;
+}
+
+void Step(Writer &wr) {
+	TextWindow &w = wr.w;
+	uint8_t b = wr.At(wr.i);
+	if (wr.rubyPhase == RubyPhase::Reading) {
+		if (b == ')' || b == 0) RubyEnd(wr);
+		else RubyReadingByte(wr);
+		return;
+	}
+	switch (b) {
+	case 0:
+		if (wr.rubyPhase != RubyPhase::None) RubyEnd(wr);
+		EndOfString(wr);
+		return;
+	case ' ':
+	case '\t':
+		++wr.i;
+		return;
+	case '!':
+		Bang(wr);
+		return;
+	case '#':
+		Colour(wr);
+		return;
+	case '&':
+		PaletteColour(wr);
+		return;
+	case '(':
+		RubyBegin(wr);
+		return;
+	case '/':
+		if (wr.rubyPhase == RubyPhase::Base) {
+			RubySlash(wr);
+			return;
+		}
+		if (wr.At(wr.i + 1) != 0) ReportFatalU8("エラー", "表示文中の、/の次は改行文字でなければなりません。");
+		FlushWindow(wr);
+		wr.ended = true;
+		return;
+	case ')':
+		if (wr.rubyPhase != RubyPhase::None) RubyEnd(wr);
+		else ++wr.i;
+		return;
+	case '<':
+		ButtonBegin(wr);
+		return;
+	case '>':
+		ButtonEnd(wr);
+		return;
+	case '@':
+		++wr.i;
+		if (!w.textVisible) return;
+		Wait(wr, kWaitClick, ResumePosition(wr, wr.i));
+		return;
+	case '\\':
+		++wr.i;
+		Wait(wr, kWaitPage, ResumePosition(wr, wr.i));
+		return;
+	case '_':
+		wr.noClickStr = true;
+		++wr.i;
+		if (wr.At(wr.i) == '@' || wr.At(wr.i) == '\\') ++wr.i;
+		return;
+	case '{':
+		BraceBlock(wr);
+		return;
+	default:
+		WriteCell(wr);
+		return;
+	}
+}
+
+}  // namespace
+
+// [SECTION] DisplayText and NewLine
+
+void DisplayText(Engine &e, std::string_view statement, const std::vector<int32_t> *origin) {
+	TextState &t = e.text;
+	TextWindow &w = t.window;
+	t.lastStatement.assign(statement);
+	if (e.app.printText) platform::EmitJson("text", {{"text", std::string(statement)}});
+	if (w.column == 0 && w.line == 0) w.vertical = w.verticalPending;
+	t.characterCount = static_cast<int32_t>(statement.size() / 2);
+	Writer wr(e, statement, origin);
+	wr.Place();
+	int cx1, cy1, cx2, cy2;
+	if (!ClippedWindowRect(e, cx1, cy1, cx2, cy2)) return;
+	if (!w.windowShown) {
+		w.windowLayerOn = 1;
+		ShowWindowRect(e, 2);
+	}
+	wr.flushAtEnd = EffectiveTextSpeed(w) == 0;
+	wr.colour = w.textColour;
+	while (!wr.ended) Step(wr);
+}
+
+// [SECTION] Commands
+
+namespace {
+
+int32_t NumericVarOperand(Engine &e, const char *messageUtf8) {
+	SkipBlanks(e.script);
+	if (e.script.Peek() != '%') ReportFatalU8("構文エラー", messageUtf8);
+	return ReadNumericVarRef(e);
+}
+
+}  // namespace
+
+void CmdBr(Engine &e) { NewLine(e); }
+
+void CmdLocate(Engine &e) {
+	int32_t column = ReadExpression(e);
+	ExpectComma(e.script);
+	int32_t line = ReadExpression(e);
+	e.text.window.column = column;
+	e.text.window.line = line;
+}
+
+void CmdPuttext(Engine &e) {
+	std::string text = ReadStringExpr(e);
+	DisplayText(e, text);
+	if (e.app.resetPending) EngineReset(e);
+}
+
+void CmdTextclear(Engine &e) {
+	CommitPage(e);
+	ClearPage(e);
+}
+
+void CmdTextcommit(Engine &e) {
+	e.text.log.pages.push_back(e.text.log.current);
+}
+
+void CmdTextoff(Engine &e) {
+	// The window chips are hidden here once sprites exist.
+	EraseWindowForced(e);
+}
+
+void CmdTexton(Engine &e) {
+	// The window chips are shown here once sprites exist.
+	e.text.window.windowLayerOn = 1;
+	ShowWindowRect(e, 1);
+}
+
+void CmdTextmode(Engine &e) {
+	int32_t v = ReadExpression(e);
+	if (e.text.window.windowShown) EraseWindow(e);
+	e.text.window.textVisible = v;
+}
+
+void CmdTexthide(Engine &e) {
+	e.text.window.textHidden = 1;
+	ShowWindowRect(e, 1);
+}
+
+void CmdTextshow(Engine &e) {
+	e.text.window.textHidden = 0;
+	ShowWindowRect(e, 1);
+}
+
+void CmdErasetextwindow(Engine &e) { e.text.eraseMode = ReadExpression(e); }
+void CmdNoteraseman(Engine &e) { e.text.noEraseMan = true; }
+
+void CmdGetcursorpos(Engine &e) {
+	const char *message = "getcurposの第１，２引数は数字変数です。";
+	int32_t vx = NumericVarOperand(e, message);
+	ExpectComma(e.script);
+	int32_t vy = NumericVarOperand(e, message);
+	const TextWindow &w = e.text.window;
+	int32_t x, y;
+	if (!w.vertical) {
+		x = w.textLeft + w.column * w.pitchX;
+		y = w.textTop + w.line * w.pitchY;
+	} else {
+		x = w.textLeft + (w.charsPerLine - w.line - 1) * w.pitchX;
+		y = w.textTop + w.column * w.pitchY;
+	}
+	SetNumericLimited(e.vars, vx, x);
+	SetNumericLimited(e.vars, vy, y);
+}
+
+void CmdGetnextline(Engine &e) {
+	const char *message = "getnextlineの第１，２引数は数字変数です。";
+	int32_t vx = NumericVarOperand(e, message);
+	ExpectComma(e.script);
+	int32_t vy = NumericVarOperand(e, message);
+	const TextWindow &w = e.text.window;
+	SetNumericLimited(e.vars, vx, w.textLeft);
+	SetNumericLimited(e.vars, vy, w.textTop + (w.line + 1) * w.pitchY);
+}
+
+void CmdGettext(Engine &e) {
+	SkipBlanks(e.script);
+	if (e.script.Peek() != '$') ReportFatalU8("構文エラー", "gettextの引数は文字変数です。");
+	int32_t v = ReadStringVarRef(e);
+	StringVar(e.vars, v) = PageTextForGettext(e.text.log.current);
+}
+
+void CmdCheckpage(Engine &e) {
+	int32_t v = NumericVarOperand(e, "checkpageの第一引数は数字変数です。");
+	ExpectComma(e.script);
+	int32_t n = ReadExpression(e);
+	SetNumericLimited(e.vars, v, static_cast<int64_t>(e.text.log.pages.size()) >= n ? 1 : 0);
+}
+
+void CmdTextgosub(Engine &e) { e.text.textgosubLabel = ReadLabelName(e); }
+void CmdPretextgosub(Engine &e) { e.text.pretextgosubLabel = ReadLabelName(e); }
 
 }  // namespace velmarin

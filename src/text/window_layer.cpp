@@ -1,0 +1,100 @@
+// text/window_layer.cpp: drawing the text window into the composed screen.
+#include "text/window_layer.h"
+
+#include <algorithm>
+
+#include "app/engine.h"
+#include "graphics/surface.h"
+
+namespace velmarin {
+
+namespace {
+
+struct Clip {
+	int x1, y1, x2, y2;
+	bool Has(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+void DrawBackground(const TextWindow &w, Surface &target, const Clip &c) {
+	if (w.windowColour == -1) {
+		const Surface &pic = w.windowPicture.surface;
+		if (pic.Empty()) return;
+		for (int y = c.y1; y <= c.y2; ++y) {
+			int py = y - w.y1;
+			if (py < 0 || py >= pic.height) continue;
+			uint8_t *dst = target.Row(y);
+			const uint8_t *src = pic.Row(py);
+			for (int x = c.x1; x <= c.x2; ++x) {
+				int px = x - w.x1;
+				if (px < 0 || px >= pic.width) continue;
+				const uint8_t *s = pic.depth == 8 ? &pic.palette[4u * src[px]] : src + 3 * px;
+				std::copy(s, s + 3, dst + 3 * x);
+			}
+		}
+		return;
+	}
+	// Kept: a white filter leaves the background as it is.
+	if ((w.windowColour & 0xFFFFFF) == 0xFFFFFF) return;
+	const uint8_t f[3] = {static_cast<uint8_t>(w.windowColour), static_cast<uint8_t>(w.windowColour >> 8),
+	                      static_cast<uint8_t>(w.windowColour >> 16)};
+	for (int y = c.y1; y <= c.y2; ++y) {
+		uint8_t *p = target.Row(y) + 3 * c.x1;
+		for (int x = c.x1; x <= c.x2; ++x, p += 3) {
+			p[0] = Product(p[0], f[0]);
+			p[1] = Product(p[1], f[1]);
+			p[2] = Product(p[2], f[2]);
+		}
+	}
+}
+
+inline void Darken(uint8_t *p, uint8_t k) {
+	const uint8_t keep = static_cast<uint8_t>(255 - k);
+	p[0] = Product(p[0], keep);
+	p[1] = Product(p[1], keep);
+	p[2] = Product(p[2], keep);
+}
+
+void DrawTextLayer(const TextWindow &w, const TextLayer &l, Surface &target, const Clip &c) {
+	if (l.width != target.width || l.height != target.height || l.coverage.empty()) return;
+	const bool shadow = w.shadow != 0;
+	const bool offsetShadow = shadow && w.shadeOn;
+	auto layerIndex = [&](int x, int y) { return static_cast<size_t>(l.height - 1 - y) * l.width + x; };
+	if (offsetShadow) {
+		for (int y = c.y1; y <= c.y2; ++y)
+			for (int x = c.x1; x <= c.x2; ++x) {
+				uint8_t k = l.coverage[layerIndex(x, y)];
+				int sx = x + w.shadeDx, sy = y + w.shadeDy;
+				if (k && c.Has(sx, sy)) Darken(target.Row(sy) + 3 * sx, k);
+			}
+	}
+	for (int y = c.y1; y <= c.y2; ++y) {
+		uint8_t *row = target.Row(y);
+		for (int x = c.x1; x <= c.x2; ++x) {
+			size_t i = layerIndex(x, y);
+			uint8_t k = l.coverage[i];
+			if (!k) continue;
+			uint8_t *p = row + 3 * x;
+			const uint8_t *t = &l.colour[3 * i];
+			const uint8_t keep = static_cast<uint8_t>(255 - k);
+			for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(std::min(255, Product(p[ch], keep) + t[ch]));
+			if (shadow && !offsetShadow && x + 1 <= c.x2) Darken(p + 3, k);
+		}
+	}
+}
+
+}  // namespace
+
+void DrawWindow(Engine &e, Surface &target, int x1, int y1, int x2, int y2) {
+	TextWindow &w = e.text.window;
+	if (!w.textVisible || !w.windowLayerOn || target.depth != 24) return;
+	Clip c{std::max({w.x1, x1, 0}), std::max({w.y1, y1, 0}), std::min({w.x2, x2, target.width - 1}),
+	       std::min({w.y2, y2, target.height - 1})};
+	if (c.x1 > c.x2 || c.y1 > c.y2) return;
+	w.windowShown = 1;
+	DrawBackground(w, target, c);
+	if (!w.textHidden) DrawTextLayer(w, e.text.layer, target, c);
+}
+
+bool WindowComposedBehindSprites(const Engine &e) { return e.text.window.windowBehind; }
+
+}  // namespace velmarin
