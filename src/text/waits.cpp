@@ -232,7 +232,7 @@ void CmdLrTrapValue(Engine &e) {
 	}
 	Token token;
 	ReadToken(s, token);
-	if (token.View() != "off") ReportFatalU8("エラー", "lr_trap_valueの引数が間違っています。");
+	if (token.View() != "off") ReportFatalU8("エラー", "lr_trap_valueの引数は数字変数かoffです。");
 	e.waits.game.clickValueOn = false;
 }
 
