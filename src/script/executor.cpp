@@ -194,9 +194,11 @@ void CmdGame(Engine &e) {
 void EngineReset(Engine &e) {
 	e.app.resetPending = false;
 	e.text = TextState{};
+	ResetSceneForGame(e);  // 8
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.calls.depth = 0;
+	ResetSceneFilters(e);  // 12
 	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
 }
 

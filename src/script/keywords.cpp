@@ -6,7 +6,9 @@
 
 #include "app/dialogs.h"
 #include "app/shell.h"
+#include "graphics/effect_keywords.h"
 #include "graphics/picture_keywords.h"
+#include "graphics/scene_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic.h"
 #include "script/control_flow.h"
@@ -24,6 +26,8 @@ const std::span<const KeywordEntry> kTables[] = {
 	kArithmeticKeywords,
 	kControlFlowKeywords,
 	kPictureKeywords,
+	kSceneKeywords,
+	kEffectKeywords,
 	kArchiveKeywords,
 };
 
