@@ -170,10 +170,10 @@ void Push(Engine &e, int32_t d, int type) {
 }
 
 // The level of a frame at `elapsed` ms of a transition of d ms that runs
-// from 1 to `top` in `top + 1` equal shares.
+// from 1 to `top`; it reaches `top` when d ms have passed.
 int LevelAt(uint32_t elapsed, int32_t d, int top) {
 	if (static_cast<int64_t>(elapsed) >= d) return top;
-	return static_cast<int>(std::min<int64_t>(top, 1 + static_cast<int64_t>(elapsed) * (top + 1) / d));
+	return static_cast<int>(1 + static_cast<int64_t>(elapsed) * (top - 1) / d);
 }
 
 // Type 10. The old picture is the display picture; the work picture is the
