@@ -124,6 +124,7 @@ void ResizeMainWindow(int width, int height) {
 void ShowMainWindow() { State().backend->showWindow(); }
 void MinimizeMainWindow() { State().backend->minimizeWindow(); }
 void SetWindowTitle(std::string_view titleSjis) { State().backend->setTitle(ToUtf8(titleSjis)); }
+void SetFullScreen(bool on) { State().backend->setFullScreen(on); }
 
 void Present(const FrameView &frame, Rect r) {
 	WindowImage &w = State().window;
