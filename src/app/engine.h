@@ -5,7 +5,9 @@
 #pragma once
 #include "app/app_context.h"
 #include "app/window_proc.h"
+#include "graphics/effects.h"
 #include "graphics/picture.h"
+#include "graphics/scene.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
 #include "script/call_stack.h"
@@ -35,6 +37,8 @@ struct Engine {
 	FontState fonts;
 	ArchiveState archives;
 	GraphicsState graphics;
+	Scene scene;
+	EffectState effects;
 	LibraryCache libraries;
 };
 

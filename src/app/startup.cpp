@@ -39,13 +39,6 @@ void ReadConfig(AppContext &app) {
 	std::fclose(f);
 }
 
-void ShowBlackScreen(Engine &e) {
-	int w = e.app.screenWidth, h = e.app.screenHeight;
-	int stride = (w * 3 + 3) / 4 * 4;
-	std::vector<uint8_t> black(static_cast<size_t>(stride) * h, 0);
-	platform::Present(platform::FrameView{black.data(), w, h, stride}, platform::Rect{0, 0, w, h});
-}
-
 }  // namespace
 
 void Reinitialise(Engine &e) {
@@ -54,17 +47,22 @@ void Reinitialise(Engine &e) {
 	e.exec.userCommands.clear();                 // 11
 	ClearDeclarations(e.vars);                   // 12, 21
 	SetInitialTextWindow(e);                     // 13
+	ResetEffectSettings(e.effects);              // 13
 	SeedRandom(e.random, platform::NowMs());     // 14
 	LoadScript(e);                               // 16
+	SetDefaultStandingPositions(e);              // 17
+	CreateScreenPictures(e);                     // 18, 21
 	ClearLocals(e.vars);                         // 19
 	ClearGlobals(e.vars);                        // 20: until gloval.sav is read here
+	ResetEffectTable(e.effects);                 // 21
+	SeedShakeRandom(e.effects, platform::NowMs());
 	BuildLabelIndex(e.script);                   // 25
 	e.app.reinitRequest = false;                 // 24
 	RunStatements(e, true);                      // 26
 	e.app.environmentRead = true;                // 29
 	platform::ShowMainWindow();                  // 30
 	e.app.windowShown = true;
-	ShowBlackScreen(e);
+	PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
 	platform::SleepMs(500);
 	platform::StartTimer(30);
 }

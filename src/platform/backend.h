@@ -24,6 +24,7 @@ struct Backend {
 	BoxAnswer (*messageBox)(BoxKind kind, std::string_view jsonType, const std::string &titleUtf8,
 	                        const std::string &textUtf8);
 	void (*stop)();
+	void (*setFullScreen)(bool on);
 };
 
 // What the window shows: red-green-blue bytes, rows top-down, no padding.

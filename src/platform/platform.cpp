@@ -133,6 +133,7 @@ void ResizeMainWindow(int width, int height) {
 void ShowMainWindow() { B()->showWindow(); }
 void MinimizeMainWindow() { B()->minimizeWindow(); }
 void SetWindowTitle(std::string_view titleSjis) { B()->setTitle(ToUtf8(titleSjis)); }
+void SetFullScreen(bool on) { B()->setFullScreen(on); }
 
 void Present(const FrameView &frame, Rect r) {
 	WindowImage &w = State().window;

@@ -123,6 +123,9 @@ void ResizeMainWindow(int width, int height);
 void ShowMainWindow();
 void MinimizeMainWindow();
 void SetWindowTitle(std::string_view titleSjis);
+// Full screen is the desktop's own mode with the picture scaled into it
+// (letterboxed); the display mode is never changed. Headless: nothing.
+void SetFullScreen(bool on);
 
 // A picture as the engine keeps it: blue-green-red bytes, rows bottom-up.
 struct FrameView {

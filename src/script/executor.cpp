@@ -280,11 +280,13 @@ void CmdGame(Engine &e) {
 void EngineReset(Engine &e) {
 	CloseCsvFile(e);
 	e.app.resetPending = false;
-	ResetTextWindow(e);  // 5, 6: the page log, the window's reset values
-	ResetWaits(e);       // 5, 7: skip and automatic modes off, the default cursors
+	ResetTextWindow(e);    // 5, 6: the page log, the window's reset values
+	ResetWaits(e);         // 5, 7: skip and automatic modes off, the default cursors
+	ResetSceneForGame(e);  // 8
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.calls.depth = 0;
+	ResetSceneFilters(e);  // 12
 	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
 }
 

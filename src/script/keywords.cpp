@@ -6,7 +6,9 @@
 
 #include "app/dialogs.h"
 #include "app/shell.h"
+#include "graphics/effect_keywords.h"
 #include "graphics/picture_keywords.h"
+#include "graphics/scene_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic.h"
 #include "script/control_flow.h"
@@ -32,6 +34,8 @@ const std::span<const KeywordEntry> kTables[] = {
 	kFileKeywords,
 	kControlFlowKeywords,
 	kPictureKeywords,
+	kSceneKeywords,
+	kEffectKeywords,
 	kArchiveKeywords,
 	kWaitKeywords,
 	kTextKeywords,

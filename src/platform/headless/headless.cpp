@@ -180,9 +180,10 @@ void Watchdog(uint32_t limitMs) {
 }
 
 void HStop() {}
+void HSetFullScreen(bool) {}
 
 const Backend kHeadless = {HNowMs,      HSleepMs,   HPumpHost, HCreateWindow, HResizeWindow, HShowWindow,
-                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop};
+                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen};
 
 }  // namespace
 

@@ -216,8 +216,14 @@ void SStop() {
 	SDL_Quit();
 }
 
+void SSetFullScreen(bool on) {
+	if (!S().window) return;
+	SDL_SetWindowFullscreen(S().window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+	Redraw();
+}
+
 const Backend kSdl = {SNowMs,          SSleepMs,  SPumpHost, SCreateWindow, SResizeWindow, SShowWindow,
-                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop};
+                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen};
 
 }  // namespace
 

@@ -1,0 +1,44 @@
+// graphics/effect_kernels.h: the pixel loops of drawing, filters and fades.
+//
+// Every blend of the scene and of the transitions runs through these row
+// kernels. Each has a plain scalar form (namespace scalar) and the form the
+// engine calls, which uses SSE2 where the host has it and gives the very same
+// bytes; a unit test compares the two on random rows. Rows are bytes in
+// blue-green-red order; `n` counts bytes unless a name says pixels.
+#pragma once
+#include <cstdint>
+
+namespace velmarin::kernels {
+
+// d = M(s, 255 - w) + M(d, w) for each byte, w a per-byte weight
+// (the mask blend; 0 keeps s, 255 keeps d).
+void BlendWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n);
+// d = M(s, a) + M(d, 255 - a) for each byte.
+void BlendConstant(uint8_t *dst, const uint8_t *src, int alpha, int n);
+// d = min(255, M(d, w) + s): pre-multiplied colour over the destination.
+void AddWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n);
+// One cross-fade frame: for the bytes i (0 <= i < n) with i % 2 == phase,
+// d[i] = M(a, newer[i]) + M(255 - a, older[i]); the other bytes are left.
+void FadeAlternate(uint8_t *dst, const uint8_t *newer, const uint8_t *older, int level, int phase, int n);
+// d = 255 - d.
+void Invert(uint8_t *dst, int n);
+// Grey g = (b + g + r) / 3 tinted: channels M(g, tint blue), M(g, tint green), M(g, tint red).
+void Monochrome(uint8_t *dst, int pixels, uint8_t tintBlue, uint8_t tintGreen, uint8_t tintRed);
+// Copies the pixels that differ from the key colour.
+void KeyCopy(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed);
+// The same, blending the copied pixels with alpha as BlendConstant does.
+void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed,
+              int alpha);
+// Spreads a mask row (the mask value is each pixel's first byte) over all
+// three bytes of each pixel: weight[3i + c] = table[mask[3i]].
+void ExpandMask(uint8_t *weight, const uint8_t *mask, int pixels, const uint8_t *table);
+
+namespace scalar {
+void BlendWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n);
+void BlendConstant(uint8_t *dst, const uint8_t *src, int alpha, int n);
+void AddWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n);
+void FadeAlternate(uint8_t *dst, const uint8_t *newer, const uint8_t *older, int level, int phase, int n);
+void Invert(uint8_t *dst, int n);
+}  // namespace scalar
+
+}  // namespace velmarin::kernels

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+# Checks chosen pixels of the scene and effect screenshots against values
+# worked out from the blend formulas and the frame timing (run after a re-bless).
+import zlib, struct
+def read(path):
+    data = open(path, 'rb').read()
+    pos = 8; idat = b''
+    while pos < len(data):
+        n, = struct.unpack('>I', data[pos:pos+4]); t = data[pos+4:pos+8]; body = data[pos+8:pos+8+n]
+        if t == b'IHDR': w, h = struct.unpack('>II', body[:8])
+        if t == b'IDAT': idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat); bpp = 3; stride = w * 3
+    rows = []; prev = bytearray(stride); i = 0
+    for y in range(h):
+        f = raw[i]; line = bytearray(raw[i+1:i+1+stride]); i += 1 + stride
+        for x in range(stride):
+            a = line[x-bpp] if x >= bpp else 0; b = prev[x]; c = prev[x-bpp] if x >= bpp else 0
+            if f == 1: line[x] = (line[x] + a) & 255
+            elif f == 2: line[x] = (line[x] + b) & 255
+            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c; pa, pb, pc = abs(p-a), abs(p-b), abs(p-c)
+                pr = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[x] = (line[x] + pr) & 255
+        rows.append(line); prev = line
+    return lambda x, y: tuple(rows[y][3*x:3*x+3])  # (r, g, b)
+import os
+G = os.path.dirname(os.path.abspath(__file__)) + '/'
+def M(a, b): return a * b // 255
+BANDS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)]
+band = lambda x: BANDS[(x // 10) % 4]
+fails = 0
+def expect(case, name, x, y, want):
+    global fails
+    got = read(G + case + '/' + name)(x, y)
+    ok = got == tuple(want)
+    if not ok: fails += 1
+    print(('ok  ' if ok else 'FAIL'), case, name, (x, y), 'got', got, 'want', tuple(want))
+def scale(c, a): return tuple(M(a, v) for v in c)
+# scene
+expect('scene/background-forms', 'colour.png', 5, 5, (255, 128, 0))
+expect('scene/background-forms', 'centred.png', 140, 105, (0, 255, 0))
+expect('scene/background-forms', 'centred.png', 141, 105, (255, 0, 0))
+expect('scene/background-forms', 'centred.png', 160, 105, (0, 0, 255))
+expect('scene/background-forms', 'centred.png', 139, 105, (0, 0, 0))
+expect('scene/background-forms', 'centred.png', 179, 134, (0, 0, 255))
+expect('scene/background-forms', 'centred.png', 180, 134, (0, 0, 0))
+expect('scene/background-forms', 'white.png', 0, 0, (255, 255, 255))
+for p, c in [((10, 20), (0, 255, 0)), ((109, 69), (0, 255, 0)), ((9, 20), (0, 0, 0)), ((110, 20), (0, 0, 0)), ((10, 70), (0, 0, 0))]:
+    expect('scene/bgalia', 'placed.png', *p, c)
+S = 'scene/standing'
+expect(S, 'lcr-default.png', 45, 210, (0, 0, 200))
+expect(S, 'lcr-default.png', 52, 210, (0, 128, 0))
+expect(S, 'lcr-default.png', 65, 210, (0, 0, 0))
+expect(S, 'lcr-default.png', 35, 202, (0, 0, 0))
+expect(S, 'lcr-default.png', 52, 202, (0, 128, 0))
+expect(S, 'order-lcr.png', 45, 210, (200, 0, 0))
+expect(S, 'order-lcr.png', 52, 210, (0, 0, 200))
+expect(S, 'alpha.png', 45, 210, (M(200, 128), 0, M(200, 127)))
+expect(S, 'alpha.png', 35, 210, (M(200, 128), 0, 0))
+expect(S, 'cleared.png', 45, 210, (M(200, 128), 0, 0))
+expect(S, 'cleared.png', 52, 210, (0, 128, 0))
+S = 'scene/mask-and-filters'
+for c in (0, 5, 15):
+    m = 17 * c
+    v = M(255, 255 - m) + M(64, m)
+    expect(S, 'mask.png', c, 235, (v, v, v))
+    expect(S, 'mono.png', c, 235, (v, 0, 0))
+    expect(S, 'nega1.png', c, 235, (255 - v, 0, 0))
+    expect(S, 'nega2.png', c, 235, (255 - v, 255, 255))
+expect(S, 'mask.png', 100, 100, (64, 64, 64))
+# effects
+E = 'effects/'
+# The shot is taken at the message look after the frame of 500 ms, which
+# renewed the even bytes; the odd ones are from the frame of 498 ms.
+def fade(x, even, odd):
+    r, g, b = band(x)
+    if x % 2 == 0: return (M(even, r), M(odd, g), M(even, b))
+    return (M(odd, r), M(even, g), M(odd, b))
+for x in (0, 1, 15, 300):
+    expect(E + 'crossfade', 'mid.png', x, 7, fade(x, 1 + 500 * 254 // 1000, 1 + 498 * 254 // 1000))
+    expect(E + 'crossfade', 'end.png', x, 7, band(x))
+# half speed: 500 ms; the last frame (252 ms) renewed the even bytes
+# (blue and red of even pixels), the one before (250 ms) the odd ones.
+for x in (0, 1, 20, 21):
+    # the frame of 250 ms (the 126th) renewed the odd bytes
+    expect(E + 'crossfade-half-speed', 'mid.png', x, 3, fade(x, 1 + 248 * 254 // 500, 1 + 250 * 254 // 500))
+for x, new in ((5, True), (6, False), (16, True), (22, False), (37, True)):
+    expect(E + 'blinds', 'mid.png', x, 100, band(x) if new else (0, 0, 0))
+for y, new in ((10, True), (9, False), (31, True), (16, False)):
+    expect(E + 'blinds-up', 'mid.png', 3, y, band(3) if new else (0, 0, 0))
+# comb: steps p = 0 ... 288 drawn; column c is drawn by p = c + 23 j, j = (-c) mod 24... any j in 0..23 with p % 24 == 0
+def combed(c, last):
+    return any((c + 23 * j) % 24 == 0 and c + 23 * j <= last for j in range(24))
+for c in (0, 1, 24, 100, 265, 266, 289, 319):
+    expect(E + 'comb', 'mid.png', c, 50, band(c) if combed(c, 288) else (0, 0, 0))
+for r in (0, 1, 100, 239):
+    # type 9 runs upward from the limit 240*1010/480-1 = 504 in steps of 24: p = 504 ... 504-24*12
+    lim = 240 * 1010 // 480 - 1
+    drawn = any((lim - (r + 23 * j)) % 24 == 0 and lim - 288 <= r + 23 * j <= lim for j in range(24))
+    expect(E + 'comb-rows', 'mid.png', 5, r, band(5) if drawn else (0, 0, 0))
+# pushes: 21 strips shown
+for x in (0, 8, 167, 168):
+    expect(E + 'push-left', 'mid.png', x, 5, band(x + 152) if x < 168 else (0, 0, 0))
+    expect(E + 'push-right', 'mid.png', 319 - x, 5, band(167 - x) if x < 168 else (0, 0, 0))
+for y in (0, 125, 126):
+    expect(E + 'push-top', 'mid.png', 15, y, band(15) if y < 126 else (0, 0, 0))
+    expect(E + 'push-bottom', 'mid.png', 15, 239 - y, band(15) if y < 126 else (0, 0, 0))
+t = 1 + 500 * 254 // 1000
+q = 1 + 500 * 510 // 1000
+for x in (0, 160, 161, 162, 250, 319):
+    m = x * 255 // 319
+    expect(E + 'mask-wipe', 'mid.png', x, 9, band(x) if m <= t else (0, 0, 0))
+    d = q - m
+    want = band(x) if d > 254 else ((0, 0, 0) if d < 0 else scale(band(x), d))
+    expect(E + 'soft-mask-wipe', 'mid.png', x, 9, want)
+    expect(E + 'soft-mask-wipe', 'end.png', x, 9, band(x))
+for x in (0, 15, 39, 45, 319):
+    expect(E + 'mosaic-in', 'mid.png', x, 30, band(x - x % 40))
+for x in (0, 15, 39, 45, 319):
+    expect(E + 'mosaic-out', 'mid.png', x, 30, band(x - x % 20))
+    expect(E + 'mosaic-out', 'end.png', x, 30, band(x - x % 80))
+expect(E + 'hold', 'mid.png', 15, 30, band(15))
+for x in (0, 11, 12, 22):
+    expect(E + 'quakex', 'mid.png', x, 30, band(x - 12) if x >= 12 else (0, 0, 0))
+    expect(E + 'quakex', 'end.png', x, 30, band(x))
+img = read(G + E + 'quake/mid.png')
+found = [(dx, dy) for dx in range(-6, 7, 2) for dy in range(-6, 7, 2)
+         if all(img(x, y) == (band(x - dx) if 0 <= x - dx < 320 and 0 <= y - dy < 240 else (0, 0, 0))
+                for x in range(0, 320, 7) for y in range(0, 240))]
+print('quake offset', found); fails += len(found) != 1
+expect(E + 'flushout', 'end.png', 100, 100, (255, 255, 255))
+print('failures', fails)
