@@ -2,6 +2,7 @@
 
 #include "app/engine.h"
 #include "common/sjis.h"
+#include "graphics/scene.h"
 #include "platform/platform.h"
 
 namespace velmarin {
@@ -32,6 +33,19 @@ void HandleCommand(Engine &e, int command) {
 	switch (command) {
 	case kCmdEnd:
 		platform::PostMessage(platform::Message{platform::MsgType::Close});
+		break;
+	case kCmdSkip:
+		// Once the read history exists, an unread statement refuses skipping here.
+		e.waits.game.skipMode = true;
+		break;
+	case kCmdOnePage:
+		e.waits.pageAtOnce = true;
+		break;
+	case kCmdDefaultDisplay:
+		e.waits.pageAtOnce = false;
+		break;
+	case kCmdAuto:
+		e.waits.game.autoMode = true;
 		break;
 	case kCmdReset:
 		if (platform::MessageBox(platform::BoxKind::YesNo, "yesnobox", Sj("リセット確認"), Sj("リセットしますか？")) ==
@@ -95,8 +109,10 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		break;
 	case MsgType::KeyDown:
 	case MsgType::KeyUp:
-	case MsgType::Timer:
 	case MsgType::Paint:
+		PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
+		break;
+	case MsgType::Timer:
 		break;
 	}
 }

@@ -30,6 +30,10 @@ void HandleMessage(Engine &e, const platform::Message &m);
 
 // Window-menu commands.
 inline constexpr int kCmdEnd = 40001;
+inline constexpr int kCmdSkip = 40006;
+inline constexpr int kCmdOnePage = 40007;
+inline constexpr int kCmdDefaultDisplay = 40008;
+inline constexpr int kCmdAuto = 40019;
 inline constexpr int kCmdReset = 40028;
 
 // The closing confirmation: on Yes the run ends (throws ProcessExit).

@@ -25,6 +25,7 @@
 #include "graphics/picture_loader.h"
 #include "graphics/scene.h"
 #include "platform/platform.h"
+#include "text/waits.h"
 #include "resources/library_cache.h"
 #include "script/operands.h"
 
@@ -310,7 +311,7 @@ void Pause(const Engine &e) {
 	if (e.effects.blankMs > 0) platform::SleepMs(static_cast<uint32_t>(e.effects.blankMs));
 }
 
-bool Hurried(const Engine &e) { return e.effects.skipMode || platform::KeyIsDown(platform::kVkControl); }
+bool Hurried(const Engine &e) { return IsSkipping(e) || CtrlHeld(e); }
 
 PixelRect Clamped(const Engine &e, const PixelRect *rect) {
 	PixelRect r = rect ? *rect : WholeScreen(e);

@@ -33,9 +33,6 @@ struct EffectState {
 	int32_t speed = 0;       // 0 normal, 1 half duration, 2 every effect instant
 	bool cut = false;        // effectcut: instant while skipping or while Ctrl is held
 	int32_t blankMs = 30;    // effectblank: pause after an effect
-	// Set by the click-wait code while the player skips; effects are then
-	// shortened (or cut).
-	bool skipMode = false;
 	Picture mask;            // the mask picture of the last mask wipe
 	uint64_t shakeRandom = 0;  // state of the generator of quake
 };

@@ -17,6 +17,7 @@
 #include "graphics/picture_loader.h"
 #include "graphics/scene.h"
 #include "script/operands.h"
+#include "text/text_window.h"
 
 namespace velmarin {
 
@@ -61,10 +62,15 @@ void LoadBackground(Engine &e, const std::string &tag) {
 
 }  // namespace
 
+// ld, cl and tal erase the text window first unless its erase mode is 2.
+void EraseWindowForSlot(Engine &e) {
+	if (e.text.eraseMode != 2) EraseWindow(e);
+}
+
 void CmdBg(Engine &e) {
 	Scene &s = e.scene;
 	ScriptText &sc = e.script;
-	// The text window is erased here once it exists.
+	EraseWindow(e);
 	SkipBlanks(sc);
 	uint8_t b = sc.Peek();
 	bool asString = true;
@@ -124,7 +130,7 @@ void MarkSlot(Engine &e, const StandingSlot &slot) {
 
 void CmdLd(Engine &e) {
 	Scene &s = e.scene;
-	// The text window is erased here once it exists (unless its erase mode is 2).
+	EraseWindowForSlot(e);
 	int n = ReadSlot(e, false);
 	if (n >= 0) MarkSlot(e, s.slots[static_cast<size_t>(n)]);
 	ExpectComma(e.script);
@@ -144,6 +150,7 @@ void CmdLd(Engine &e) {
 
 void CmdCl(Engine &e) {
 	Scene &s = e.scene;
+	EraseWindowForSlot(e);
 	int n = ReadSlot(e, true);
 	for (int i = 0; i < 3; ++i) {
 		if (n != i && n != 3) continue;
@@ -157,6 +164,7 @@ void CmdCl(Engine &e) {
 
 void CmdTal(Engine &e) {
 	Scene &s = e.scene;
+	EraseWindowForSlot(e);
 	int n = ReadSlot(e, false);
 	ExpectComma(e.script);
 	int32_t alpha = ReadExpression(e);

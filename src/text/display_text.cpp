@@ -141,39 +141,27 @@ void BlendIntoLayer(Engine &e, const CellCoverage &cell, int x, int y, const std
 
 // [SECTION] Waits
 
-// '!w' (click cannot end it) and '!d' (a click or Ctrl ends it).
-void TimedWait(Writer &wr, uint32_t ms, bool clickEnds) {
-	Engine &e = wr.e;
-	const uint32_t start = platform::NowMs();
-	bool enterDown = false;
-	const bool clickedBefore = e.input.leftClicked;
-	while (platform::NowMs() - start < ms) {
-		if (Interrupted(e)) return;
-		bool down = platform::KeyIsDown(platform::kVkReturn);
-		if (enterDown && !down) return;
-		enterDown = down;
-		if (clickEnds) {
-			if (e.input.leftClicked && !clickedBefore) return;
-			if (platform::KeyIsDown(platform::kVkControl)) return;
-		}
-		PumpOneMessage(e, 2);
-	}
-}
+// '!w' (click cannot end it) and '!d' (a click, Ctrl or skipping ends it).
+void TimedWait(Writer &wr, uint32_t ms, bool clickEnds) { velmarin::TimedWait(wr.e, static_cast<int32_t>(ms), clickEnds); }
 
 // Waits out the rest of the character's time; a click ends it and lets the
 // rest of the text up to the next wait run without delay.
 void Pace(Writer &wr) {
 	Engine &e = wr.e;
 	if (wr.flushAtEnd || wr.w.instantRest || wr.clickThrough) return;
+	// Skipping, or Ctrl held, writes the text without pacing.
+	if (IsSkipping(e) || CtrlHeld(e)) return;
 	const uint32_t s = static_cast<uint32_t>(std::max(0, EffectiveTextSpeed(wr.w)));
 	while (platform::NowMs() - wr.t0 < s) {
 		if (Interrupted(e)) return;
 		const bool clickedBefore = e.input.leftClicked;
 		bool handled = PumpOneMessage(e, 5);
-		if (handled && ((e.input.leftClicked && !clickedBefore) || platform::KeyIsDown(platform::kVkControl) ||
+		if (handled && ((e.input.leftClicked && !clickedBefore) || CtrlHeld(e) ||
 		                (e.input.lastMessage == static_cast<int32_t>(platform::MsgType::Char) &&
 		                 e.input.mouseX == '\r'))) {
 			wr.clickThrough = true;
+			// clickskippage: a click shows the rest of the page at once.
+			if (e.waits.clickSkipPage) wr.w.instantRest = true;
 			return;
 		}
 	}
@@ -193,7 +181,10 @@ void Wait(Writer &wr, int kind, int32_t resumeAt) {
 	if (!w.textVisible) return;
 	wr.clickThrough = false;
 	FlushWindow(wr);
+	// The menu's one-page display mode makes no click waits.
+	if (kind == kWaitClick && e.waits.pageAtOnce) return;
 	if (!e.text.textgosubLabel.empty()) {
+		e.waits.game.textgosubPageWait = kind == kWaitPage;
 		if (e.calls.depth > 999) ReportFatalU8("スタックエラー", "textgosub処理のせいでスタックが溢れました。");
 		e.text.pendingTextgosub = kind == kWaitPage ? '\\' : '@';
 		e.script.pos = resumeAt;
@@ -750,7 +741,8 @@ void CmdTextshow(Engine &e) {
 }
 
 void CmdErasetextwindow(Engine &e) { e.text.eraseMode = ReadExpression(e); }
-void CmdNoteraseman(Engine &e) { e.text.noEraseMan = true; }
+// The standing pictures stay when every sprite is hidden.
+void CmdNoteraseman(Engine &e) { e.scene.standingSurviveAllHide = true; }
 
 void CmdGetcursorpos(Engine &e) {
 	const char *message = "getcurposの第１，２引数は数字変数です。";

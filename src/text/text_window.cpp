@@ -48,9 +48,8 @@ void SetInitialTextWindow(Engine &e) {
 	w.fontInEffect = w.selectedFont;
 	w.x2 = e.app.screenWidth;
 	w.y2 = e.app.screenHeight;
-	w.standBaseline = e.app.screenHeight;
 	e.text.eraseMode = 1;
-	e.text.noEraseMan = false;
+	e.scene.standingSurviveAllHide = false;
 	e.text.textgosubLabel.clear();
 	e.text.pretextgosubLabel.clear();
 }
@@ -380,7 +379,8 @@ void CmdLinkcolor(Engine &e) {
 }
 
 void CmdMojitype(Engine &e) { e.text.window.glyphMode = ReadExpression(e); }
-void CmdUnderline(Engine &e) { e.text.window.standBaseline = ReadExpression(e); }
+// The standing pictures' baseline is the scene's.
+void CmdUnderline(Engine &e) { e.scene.standBaseline = ReadExpression(e); }
 void CmdZenkakko(Engine &e) { e.text.window.bracketNames = true; }
 void CmdWindowback(Engine &e) { e.text.window.windowBehind = true; }
 

@@ -71,7 +71,6 @@ struct TextWindow {
 	int32_t glyphMode = 0;
 	bool windowBehind = false;
 	std::vector<int32_t> windowChips;
-	int32_t standBaseline = 480;
 	bool bracketNames = false;
 	int32_t textButtonFirst = 1;
 
@@ -113,7 +112,6 @@ struct TextState {
 	std::vector<TextButtonRecord> buttons;  // buttons.size() is the page's count
 	int32_t nextTextButtonNumber = kTextButtonFirstMarker;
 	int32_t eraseMode = 1;  // erasetextwindow
-	bool noEraseMan = false;
 	// textgosub / pretextgosub: the labels, empty while off.
 	std::string textgosubLabel, pretextgosubLabel;
 	// A click ("@") or page ("\\") wait handed to the textgosub subroutine.

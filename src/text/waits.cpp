@@ -6,11 +6,14 @@
 // [SECTION] Commands
 #include "text/waits.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/engine.h"
 #include "common/fatal.h"
 #include "graphics/display.h"
+#include "graphics/draw_picture.h"
+#include "graphics/scene.h"
 #include "graphics/picture_loader.h"
 #include "platform/platform.h"
 #include "script/operands.h"
@@ -88,9 +91,70 @@ bool AutoModeDone(const Engine &e, uint32_t start, uint32_t now) {
 	// The voice has ended: once sound exists, the wait also waits for it.
 	int64_t wait = w.autoModeTime >= 0 ? w.autoModeTime
 	                                   : static_cast<int64_t>(-static_cast<int64_t>(w.autoModeTime)) *
-	                                         w.game.lastStatementChars;
+	                                         e.text.characterCount;
 	return static_cast<int64_t>(static_cast<int32_t>(now - start)) >= wait;
 }
+
+}  // namespace
+
+namespace {
+
+// The click cursor while a wait shows it: the screen under it is kept and
+// put back when the cursor moves on or the wait ends.
+class CursorOnScreen {
+public:
+	CursorOnScreen(Engine &e, int kind, int x, int y) : e_(e) {
+		if (kind == kWaitNoCursor) return;
+		ClickCursor &c = e.waits.game.cursors[kind == kWaitPage ? 1 : 0];
+		Picture &p = c.picture;
+		// A cursor of a single cell is not shown.
+		if (!p.HasSurface() || std::max(p.cellCount, 1) <= 1) return;
+		picture_ = &p;
+		x_ = c.relative ? x + c.offsetX : c.offsetX;
+		y_ = c.relative ? y + c.offsetY : c.offsetY;
+		Surface &w = e.scene.window;
+		// The kept rectangle is one pixel larger each way, clipped to the screen.
+		area_ = PixelRect{std::max(x_, 0), std::max(y_, 0), std::min(x_ + p.VisibleCellWidth(), w.width - 1),
+		                  std::min(y_ + p.surface.height, w.height - 1)};
+		if (area_.x1 > area_.x2 || area_.y1 > area_.y2) {
+			picture_ = nullptr;
+			return;
+		}
+		saved_ = CreateSurface(w.width, w.height);
+		CopyRect(saved_, w, area_);
+		// Our choice: the cursor starts at its first cell.
+		p.currentCell = 0;
+		p.cellStep = 1;
+		p.cellStartTime = platform::NowMs();
+		Draw();
+	}
+	~CursorOnScreen() { Restore(); }
+
+	// Moves the animation on when the cell's time has passed.
+	void Tick() {
+		if (!picture_ || !AdvanceCell(*picture_, platform::NowMs())) return;
+		CopyRect(e_.scene.window, saved_, area_);
+		Draw();
+	}
+	// Puts the screen back (the right-button subroutine takes the cursor away).
+	void Restore() {
+		if (!picture_) return;
+		CopyRect(e_.scene.window, saved_, area_);
+		PresentWindow(e_, area_);
+		picture_ = nullptr;
+	}
+
+private:
+	void Draw() {
+		DrawPicture(*picture_, e_.scene.window, &area_, x_, y_);
+		PresentWindow(e_, area_);
+	}
+	Engine &e_;
+	Picture *picture_ = nullptr;
+	int x_ = 0, y_ = 0;
+	PixelRect area_;
+	Surface saved_;
+};
 
 }  // namespace
 
@@ -100,10 +164,8 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 	PumpOneMessage(e, 0);
 	DiscardPendingClicks(e);
 	if (!g.autoClick && (CtrlHeld(e) || g.skipMode)) return;
-	// The cursor is drawn here once the screen keeps its own window picture.
-	(void)cursorX;
-	(void)cursorY;
 	g.waitKind = kind;
+	CursorOnScreen cursor(e, kind, cursorX, cursorY);
 	uint32_t start = platform::NowMs();
 	if (ResetRequested(e)) return;
 	AwaitingInput awaiting;
@@ -131,6 +193,7 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 			e.input.rightClicked = false;
 		}
 		AnimationTick(e);
+		cursor.Tick();
 		if (ResetRequested(e)) {
 			g.waitKind = kWaitNoCursor;
 			return;

@@ -46,7 +46,6 @@ struct WaitState {
 		int waitKind = kWaitNoCursor;
 		bool waitInterrupted = false;
 		int interruptedKind = 0;  // 0 click, 1 page
-		int lastStatementChars = 0;  // characters of the last display-text statement
 		bool textgosubPageWait = false;  // the running textgosub subroutine began at a page wait
 		ClickCursor cursors[2];
 		bool operator==(const Game &) const = default;

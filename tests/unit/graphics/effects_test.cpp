@@ -64,7 +64,7 @@ TEST_F(Effects, DurationsFollowSpeedSkipAndCut) {
 	for (const Row &row : rows) {
 		SCOPED_TRACE(row.name);
 		e->effects.speed = row.speed;
-		e->effects.skipMode = row.skip;
+		e->waits.game.skipMode = row.skip;
 		e->effects.cut = row.cut;
 		for (auto &b : e->scene.display.pixels) b = 0;
 		// A frame ends on the next message look, up to 2 ms after the duration.
