@@ -89,6 +89,7 @@ struct Scene {
 	Surface display;
 	Picture work;
 	Surface window;
+	bool operator==(const Scene &) const = default;
 };
 
 // [SECTION] Life cycle

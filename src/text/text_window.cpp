@@ -55,6 +55,11 @@ void SetInitialTextWindow(Engine &e) {
 }
 
 void ResetTextWindow(Engine &e) {
+	// No statement of the last game is current any more.
+	e.text.statementOrigin.clear();
+	e.text.statementEnd = 0;
+	e.text.characterCount = 0;
+	e.text.lastStatement.clear();
 	TextWindow &w = e.text.window;
 	const TextWindow d;
 	w.textLeft = d.textLeft, w.textTop = d.textTop;

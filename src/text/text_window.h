@@ -126,6 +126,7 @@ struct TextState {
 	std::string lastStatement;
 	// The colours of the &n codes (0xRRGGBB), set by setcolor.
 	std::array<int32_t, 256> palette{};
+	bool operator==(const TextState &) const = default;
 };
 
 // Settings of the whole run: start-up defaults (initialisation steps 10, 13).

@@ -1,0 +1,86 @@
+// The engine reset brings every per-game state back: a field that a reset
+// forgets shows here as a difference between a used engine after its reset
+// and a fresh engine after its first one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/engine.h"
+#include "app/shell.h"
+#include "common/sjis.h"
+
+namespace fs = std::filesystem;
+
+namespace velmarin {
+namespace {
+
+const char kScript[] =
+	"*define\n"
+	"game\n"
+	"*start\n"
+	"mov %1,5 : mov $2,\"local\" : mov %300,7\n"
+	"gosub *deeper\n"
+	"*deeper\n"
+	"for %3=1 to 10\n"
+	"bg #336699,1\n"
+	"ld c,\":c;pic.bmp\",1\n"
+	"setwindow 8,8,10,3,16,16,0,2,0,0,0,#ff0000,0,0,200,80\n"
+	"lr_trap_value %4\n"
+	"autoclick 100\n"
+	"monocro #ff8000\n"
+	"nega 1\n"
+	"テキスト\n"
+	"end\n";
+
+std::unique_ptr<Engine> StartedEngine(const fs::path &folder) {
+	auto e = std::make_unique<Engine>();
+	fs::current_path(folder);
+	Reinitialise(*e);
+	EngineReset(*e);
+	return e;
+}
+
+TEST(EngineReset, LeavesNoPerGameStateBehind) {
+	fs::path here = fs::current_path();
+	fs::path folder = fs::temp_directory_path() / ("velmarin-reset-" + std::to_string(::getpid()));
+	fs::create_directories(folder);
+	std::ofstream(folder / "0.txt", std::ios::binary) << Sj(kScript);
+	// A 2x2 24-bit picture for ld.
+	const unsigned char bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
+	                             0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+	                             0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+	std::ofstream(folder / "pic.bmp", std::ios::binary).write(reinterpret_cast<const char *>(bmp), sizeof bmp);
+
+	auto used = StartedEngine(folder);
+	try {
+		RunStatements(*used, false);
+	} catch (const ProcessExit &) {
+	}
+	ASSERT_EQ(used->vars.numeric[1], 5);
+	ASSERT_GT(used->calls.depth, 0);
+	EngineReset(*used);
+	auto fresh = StartedEngine(folder);
+
+	// The cursors are loaded anew at each reset; only their load time differs.
+	for (auto *e : {used.get(), fresh.get()})
+		for (ClickCursor &c : e->waits.game.cursors) c.picture.cellStartTime = 0;
+	EXPECT_TRUE(used->calls == fresh->calls);
+	EXPECT_TRUE(used->waits.game == fresh->waits.game);
+	EXPECT_TRUE(used->text == fresh->text);
+	EXPECT_TRUE(used->scene == fresh->scene);
+	EXPECT_TRUE(used->input == fresh->input);
+	for (int i = 0; i < used->vars.globalBorder; ++i) {
+		SCOPED_TRACE(i);
+		ASSERT_EQ(used->vars.numeric[i], 0);
+		ASSERT_TRUE(used->vars.string[i].empty());
+	}
+	EXPECT_EQ(used->vars.numeric[300], 7);  // globals stay
+	fs::current_path(here);
+	fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace velmarin
