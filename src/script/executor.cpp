@@ -15,6 +15,7 @@
 #include "script/call_stack.h"
 #include "script/keywords.h"
 #include "script/operands.h"
+#include "script/strings.h"
 
 namespace velmarin {
 namespace {
@@ -97,22 +98,6 @@ void RunStatements(Engine &e, bool defineMode) {
 
 namespace {
 
-// Appends a number in full-width digits, with a full-width minus before a
-// negative value.
-void AppendFullWidthNumber(std::string &out, int32_t value) {
-	if (value < 0) out += "\x81\x7C";  // －
-	uint32_t v = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-	char digits[12];
-	int n = 0;
-	do {
-		digits[n++] = static_cast<char>(v % 10);
-		v /= 10;
-	} while (v);
-	while (n--) {
-		out += '\x82';
-		out += static_cast<char>(0x4F + digits[n]);  // ０ is 0x82 0x4F
-	}
-}
 
 // Copies the line at scriptPos into the statement, expanding variables.
 // `origin` gets the script offset each statement byte came from.
@@ -146,7 +131,7 @@ void AssembleStatement(Engine &e, std::string &out, std::vector<int32_t> &origin
 		}
 		bool bang = s.pos >= 2 && s.Byte(s.pos - 2) == '!';
 		if (!inBlock && (b == '%' || b == '?') && !bang) {
-			AppendFullWidthNumber(out, ReadNumericTerm(e));
+			out += FullWidthNumber(ReadNumericTerm(e));
 			copy(here);
 			continue;
 		}
