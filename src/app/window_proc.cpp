@@ -7,6 +7,8 @@
 
 namespace velmarin {
 
+bool WaitMustEnd(const Engine &e) { return e.app.quit || e.app.restartRequest || e.app.resetPending; }
+
 bool PumpOneMessage(Engine &e, int sleepMs) {
 	if (sleepMs > 0) platform::SleepMs(static_cast<uint32_t>(sleepMs));
 	platform::Message m;

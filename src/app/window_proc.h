@@ -22,6 +22,10 @@ struct InputState {
 	bool operator==(const InputState &) const = default;
 };
 
+// True when a wait must end at once: the player closed the window, or a
+// restart or reset was asked for.
+bool WaitMustEnd(const Engine &e);
+
 // Takes at most one waiting message and hands it to the window procedure.
 // Sleeps sleepMs (0, 2 or 5) first, whether a message waits or not.
 bool PumpOneMessage(Engine &e, int sleepMs);

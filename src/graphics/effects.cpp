@@ -50,10 +50,10 @@ void SeedShakeRandom(EffectState &fx, uint32_t seed) { fx.shakeRandom = 0x9E3779
 
 namespace {
 
-bool Interrupted(const Engine &e) { return e.app.quit || e.app.restartRequest || e.app.resetPending; }
+bool Interrupted(const Engine &e) { return WaitMustEnd(e); }
 
-// Handles window messages until `offsetMs` after `start` (at least one
-// message look). False when a quit, restart or reset request came.
+}  // namespace
+
 bool WaitUntil(Engine &e, uint32_t start, int64_t offsetMs) {
 	bool looked = false;
 	for (;;) {
@@ -71,6 +71,8 @@ bool WaitUntil(Engine &e, uint32_t start, int64_t offsetMs) {
 	}
 	return true;
 }
+
+namespace {
 
 // One message between frames of a transition paced by its own levels.
 bool NextFrame(Engine &e) {

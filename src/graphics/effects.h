@@ -27,6 +27,10 @@ struct EffectEntry {
 	bool operator==(const EffectEntry &) const = default;
 };
 
+// Handles window messages until `offsetMs` after `start` (at least one
+// message look). False when a quit, restart or reset request came.
+bool WaitUntil(Engine &e, uint32_t start, int64_t offsetMs);
+
 struct EffectState {
 	std::array<EffectEntry, kEffectCount> table;
 	EffectEntry windowEffect{1, 0, {}};  // used when the text window is shown or erased

@@ -26,25 +26,7 @@ uint32_t NextShakeRandom(Engine &e) {
 
 namespace {
 
-bool Interrupted(const Engine &e) { return e.app.quit || e.app.restartRequest || e.app.resetPending; }
-
-// Handles window messages until `offsetMs` after `start`, at least once.
-bool WaitUntil(Engine &e, uint32_t start, int64_t offsetMs) {
-	bool looked = false;
-	for (;;) {
-		int64_t elapsed = static_cast<uint32_t>(platform::NowMs() - start);
-		if (elapsed >= offsetMs && looked) return true;
-		int64_t rest = offsetMs - elapsed;
-		if (rest >= 2) {
-			PumpOneMessage(e, 2);
-		} else {
-			if (rest == 1) platform::SleepMs(1);
-			PumpOneMessage(e, 0);
-		}
-		looked = true;
-		if (Interrupted(e)) return false;
-	}
-}
+bool Interrupted(const Engine &e) { return WaitMustEnd(e); }
 
 // The window shows the display picture moved by (dx, dy), black where it uncovers.
 void DrawShifted(Engine &e, int dx, int dy) {

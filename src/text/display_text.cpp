@@ -116,7 +116,7 @@ void FlushWindow(Writer &wr) {
 	if (wr.flushAtEnd && wr.anyDrawn) ShowWindowRect(wr.e, 1);
 }
 
-bool Interrupted(const Engine &e) { return e.app.restartRequest || e.app.resetPending || e.app.quit; }
+bool Interrupted(const Engine &e) { return WaitMustEnd(e); }
 
 // Blends a cell's coverage into the text layer at (x, y) in `colour`.
 void BlendIntoLayer(Engine &e, const CellCoverage &cell, int x, int y, const std::array<uint8_t, 3> &colour) {

@@ -26,7 +26,7 @@ namespace {
 // millisecond clock wrapping.
 inline bool Reached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
 
-bool ResetRequested(const Engine &e) { return e.app.restartRequest || e.app.resetPending || e.app.quit; }
+bool ResetRequested(const Engine &e) { return WaitMustEnd(e); }
 
 // Takes the clicks and characters waiting when a wait begins, so a click
 // made before it does not answer it.
