@@ -26,7 +26,6 @@ uint32_t NextShakeRandom(Engine &e) {
 
 namespace {
 
-bool Interrupted(const Engine &e) { return WaitMustEnd(e); }
 
 // The window shows the display picture moved by (dx, dy), black where it uncovers.
 void DrawShifted(Engine &e, int dx, int dy) {
