@@ -26,7 +26,6 @@ uint32_t NextShakeRandom(Engine &e) {
 
 namespace {
 
-
 // The window shows the display picture moved by (dx, dy), black where it uncovers.
 void DrawShifted(Engine &e, int dx, int dy) {
 	Scene &s = e.scene;
