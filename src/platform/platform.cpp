@@ -19,7 +19,10 @@ namespace {
 // Code that runs without Start (unit tests) gets the headless back end.
 const Backend *B() {
 	PlatformState &s = State();
-	if (!s.backend) s.backend = HeadlessBackend();
+	if (!s.backend) {
+		s.options.headless = true;
+		s.backend = HeadlessBackend();
+	}
 	return s.backend;
 }
 }  // namespace

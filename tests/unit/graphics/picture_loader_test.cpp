@@ -27,14 +27,6 @@ namespace fs = std::filesystem;
 
 class PictureLoading : public ::testing::Test {
 protected:
-	static void SetUpTestSuite() {
-		std::string error;
-		platform::Options options;
-		options.headless = true;
-		ASSERT_TRUE(platform::Start(options, error)) << error;
-	}
-	static void TearDownTestSuite() { platform::Stop(); }
-
 	void SetUp() override {
 		back = fs::current_path();
 		char pattern[] = "/tmp/velmarin-pictures-XXXXXX";

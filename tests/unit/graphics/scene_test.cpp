@@ -181,13 +181,6 @@ TEST(DrawPicture, ClipsAndKeepsTheLastCellWhenTheCellIsTooLarge) {
 
 class SceneTest : public ::testing::Test {
 protected:
-	static void SetUpTestSuite() {
-		std::string error;
-		platform::Options options;
-		options.headless = true;
-		ASSERT_TRUE(platform::Start(options, error)) << error;
-	}
-	static void TearDownTestSuite() { platform::Stop(); }
 	void SetUp() override {
 		e = std::make_unique<Engine>();
 		e->app.screenWidth = 8;
