@@ -9,28 +9,17 @@
 #include <fstream>
 
 #include "platform/platform.h"
+#include "unit/temp_folder.h"
 
 namespace velmarin {
 namespace {
 
-class ProgramsInTempFolder : public ::testing::Test {
+class ProgramsInTempFolder : public test::InTempFolder {
 protected:
-	void SetUp() override {
-		old_ = std::filesystem::current_path();
-		char pattern[] = "/tmp/velmarin-programs-XXXXXX";
-		ASSERT_NE(::mkdtemp(pattern), nullptr);
-		dir_ = pattern;
-		std::filesystem::current_path(dir_);
-	}
-	void TearDown() override {
-		std::filesystem::current_path(old_);
-		std::filesystem::remove_all(dir_);
-	}
 	// Waits for the program to end (it is short; no time is measured).
 	static void WaitFor(int id) {
 		while (platform::ProgramIsRunning(id)) ::usleep(1000);
 	}
-	std::filesystem::path old_, dir_;
 };
 
 TEST_F(ProgramsInTempFolder, ArgumentsReachTheProgramWithoutAShell) {

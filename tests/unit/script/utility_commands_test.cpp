@@ -13,6 +13,7 @@
 
 #include "app/engine.h"
 #include "script/arithmetic.h"
+#include "unit/temp_folder.h"
 #include "script/file_commands.h"
 #include "script/random.h"
 #include "script/strings.h"
@@ -116,19 +117,8 @@ TEST(Registry, TheFirstFileHoldingTheValueWins) {
 }
 
 // Runs a test in a fresh folder of its own, the game folder of the engine.
-class InTempFolder : public ::testing::Test {
+class InTempFolder : public test::InTempFolder {
 protected:
-	void SetUp() override {
-		old_ = std::filesystem::current_path();
-		char pattern[] = "/tmp/velmarin-test-XXXXXX";
-		ASSERT_NE(::mkdtemp(pattern), nullptr);
-		dir_ = pattern;
-		std::filesystem::current_path(dir_);
-	}
-	void TearDown() override {
-		std::filesystem::current_path(old_);
-		std::filesystem::remove_all(dir_);
-	}
 	static std::string Contents(const char *name) {
 		std::ifstream in(name, std::ios::binary);
 		std::ostringstream s;
@@ -138,7 +128,6 @@ protected:
 	static size_t Entries() {
 		return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("."), {}));
 	}
-	std::filesystem::path old_, dir_;
 };
 
 TEST_F(InTempFolder, EngineResetWritesTheOpenCsvFileWhole) {
