@@ -5,6 +5,7 @@
 // events file, one event a line:
 //   click | rclick | key NAME        delivered when the engine next waits for input
 //   move X Y | command N | quit      delivered at the next look at the queue
+//   keydown NAME | keyup NAME        likewise (hold or let go of a key)
 //   wait MS                          engine time that passes before the next event
 //   screenshot FILE.png              writes what the window shows
 //   answer yes|no|ok|cancel          for the next box with those buttons
@@ -88,8 +89,10 @@ void HPumpHost() {
 	while (h.next < h.events.size()) {
 		if (static_cast<int32_t>(now - h.nextDueMs) < 0) return;
 		const ScriptedEvent &ev = h.events[h.next];
-		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key ||
-		             ev.kind == EventKind::KeyDown || ev.kind == EventKind::KeyUp;
+		// A held key is no answer to a wait: keydown and keyup come at the next
+		// look at the queue, so a key held for skipping can be let go while
+		// every wait ends at once.
+		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key;
 		if (input) {
 			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) return;
 			h.lastInputGeneration = s.awaitGeneration;
