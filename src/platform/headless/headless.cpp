@@ -80,21 +80,22 @@ void PostKey(int vk, int ch) {
 	QueueHostMessage(Message{MsgType::KeyUp, vk});
 }
 
-// Delivers every event that is due, stopping at one that must wait.
+// Delivers every event that is due, stopping at one that must wait, then
+// gives --auto-click its turn.
 void HPumpHost() {
 	CheckTimeout();
 	HeadlessState &h = H();
 	PlatformState &s = State();
 	uint32_t now = HNowMs();
 	while (h.next < h.events.size()) {
-		if (static_cast<int32_t>(now - h.nextDueMs) < 0) return;
+		if (static_cast<int32_t>(now - h.nextDueMs) < 0) break;
 		const ScriptedEvent &ev = h.events[h.next];
 		// A held key is no answer to a wait: keydown and keyup come at the next
 		// look at the queue, so a key held for skipping can be let go while
 		// every wait ends at once.
 		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key;
 		if (input) {
-			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) return;
+			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) break;
 			h.lastInputGeneration = s.awaitGeneration;
 		}
 		++h.next;
@@ -122,7 +123,8 @@ void HPumpHost() {
 			break;  // taken by the boxes and dialogs that ask
 		}
 	}
-	// --auto-click answers a wait for input that nothing else answered.
+	// --auto-click answers a wait for input that nothing else answered, also
+	// while a later event is still to come.
 	uint32_t autoMs = s.options.autoClickMs;
 	if (autoMs && s.awaitingInput && h.lastInputGeneration != s.awaitGeneration &&
 	    static_cast<int32_t>(now - s.awaitStartMs) >= static_cast<int32_t>(autoMs)) {
