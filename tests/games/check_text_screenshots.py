@@ -134,6 +134,14 @@ for x in (22, 39, 56):
 every(C, 'page.png', (0, 56, W, H), black, 'nothing below the base line')
 some(C, 'page.png', (20, 32, 44, 56), lambda c: c == (255, 255, 255), 'base glyph 漢 at (20, 32)')
 
+# Without rubyon the base line stays at y = 40 and the reading sits above it.
+C = 'text/shot-ruby-off'
+every(C, 'page.png', (0, 0, W, 28), black, 'nothing above the reading')
+for x in (22, 39, 56):
+    some(C, 'page.png', (x, 28, x + 12, 40), lit, 'reading glyph at x %d' % x)
+some(C, 'page.png', (20, 40, 44, 64), lambda c: c == (255, 255, 255), 'base glyph 漢 at (20, 40)')
+every(C, 'page.png', (0, 64, W, H), black, 'nothing below the base line')
+
 # -- vertical: 5 columns of 4 cells, pitch 28; the first column at
 # x = 20 + 28 * (5 - 0 - 1) = 132, the second at 104.
 C = 'text/shot-vertical'

@@ -83,6 +83,12 @@ case('text', 'shot-ruby',
      '(漢字/かんじ)です@\nend\n',
      events=shots('page.png'), args=FONT)
 
+# Ruby without rubyon: no space reserved, the reading still drawn above the base.
+case('text', 'shot-ruby-off',
+     HEAD + 'bg black,1\nsetwindow 20,40,10,3,24,24,0,12,0,1,0,#ffffff,0,0,319,239\n'
+     '(漢字/かんじ)です@\nend\n',
+     events=shots('page.png'), args=FONT)
+
 case('text', 'shot-vertical',
      HEAD + 'bg black,1\nsetwindow 20,20,5,4,24,24,4,4,0,1,0,#ffffff,0,0,319,239\ntateyoko 1\n'
      'あい、うえ@\nend\n',
