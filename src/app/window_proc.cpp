@@ -94,6 +94,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		if (w.skipMode || w.autoMode) {
 			// A click while skipping or in the automatic mode only stops them.
 			w.skipMode = w.autoMode = false;
+			platform::InputNotTaken();
 			break;
 		}
 		(left ? in.leftClicked : in.rightClicked) = true;

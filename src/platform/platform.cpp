@@ -115,6 +115,13 @@ void SetAwaitingInput(bool awaiting) {
 	s.awaitingInput = awaiting;
 }
 
+void InputNotTaken() {
+	PlatformState &s = State();
+	if (!s.awaitingInput) return;
+	++s.awaitGeneration;
+	s.awaitStartMs = NowMs();
+}
+
 // [SECTION] Window
 
 void CreateMainWindow(int width, int height) {

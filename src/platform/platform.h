@@ -113,6 +113,10 @@ void StopTimer();
 // The engine tells the platform when it waits for the player's input. Scripted
 // clicks and keys are delivered only then, and --auto-click counts from it.
 void SetAwaitingInput(bool awaiting);
+// The input just handled did not answer the running wait (a click that only
+// stopped skip or automatic mode): the wait may take the next scripted input
+// and --auto-click counts again from now.
+void InputNotTaken();
 
 // [SECTION] Main window
 

@@ -5,6 +5,7 @@
 // events file, one event a line:
 //   click | rclick | key NAME        delivered when the engine next waits for input
 //   move X Y | command N | quit      delivered at the next look at the queue
+//   keydown NAME | keyup NAME        likewise (hold or let go of a key)
 //   wait MS                          engine time that passes before the next event
 //   screenshot FILE.png              writes what the window shows
 //   answer yes|no|ok|cancel          for the next box with those buttons
@@ -79,19 +80,22 @@ void PostKey(int vk, int ch) {
 	QueueHostMessage(Message{MsgType::KeyUp, vk});
 }
 
-// Delivers every event that is due, stopping at one that must wait.
+// Delivers every event that is due, stopping at one that must wait, then
+// gives --auto-click its turn.
 void HPumpHost() {
 	CheckTimeout();
 	HeadlessState &h = H();
 	PlatformState &s = State();
 	uint32_t now = HNowMs();
 	while (h.next < h.events.size()) {
-		if (static_cast<int32_t>(now - h.nextDueMs) < 0) return;
+		if (static_cast<int32_t>(now - h.nextDueMs) < 0) break;
 		const ScriptedEvent &ev = h.events[h.next];
-		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key ||
-		             ev.kind == EventKind::KeyDown || ev.kind == EventKind::KeyUp;
+		// A held key is no answer to a wait: keydown and keyup come at the next
+		// look at the queue, so a key held for skipping can be let go while
+		// every wait ends at once.
+		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key;
 		if (input) {
-			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) return;
+			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) break;
 			h.lastInputGeneration = s.awaitGeneration;
 		}
 		++h.next;
@@ -119,7 +123,8 @@ void HPumpHost() {
 			break;  // taken by the boxes and dialogs that ask
 		}
 	}
-	// --auto-click answers a wait for input that nothing else answered.
+	// --auto-click answers a wait for input that nothing else answered, also
+	// while a later event is still to come.
 	uint32_t autoMs = s.options.autoClickMs;
 	if (autoMs && s.awaitingInput && h.lastInputGeneration != s.awaitGeneration &&
 	    static_cast<int32_t>(now - s.awaitStartMs) >= static_cast<int32_t>(autoMs)) {
