@@ -6,7 +6,6 @@
 // [SECTION] Cells, line breaks and automatic click waits
 // [SECTION] Waits
 // [SECTION] DisplayText and NewLine
-// [SECTION] Commands
 #include "text/display_text.h"
 
 #include <algorithm>
@@ -675,118 +674,5 @@ void DisplayText(Engine &e, std::string_view statement, const std::vector<int32_
 	wr.colour = w.textColour;
 	while (!wr.ended) Step(wr);
 }
-
-// [SECTION] Commands
-
-namespace {
-
-int32_t NumericVarOperand(Engine &e, const char *messageUtf8) {
-	SkipBlanks(e.script);
-	if (e.script.Peek() != '%') ReportFatalU8("構文エラー", messageUtf8);
-	return ReadNumericVarRef(e);
-}
-
-}  // namespace
-
-void CmdBr(Engine &e) { NewLine(e); }
-
-void CmdLocate(Engine &e) {
-	int32_t column = ReadExpression(e);
-	ExpectComma(e.script);
-	int32_t line = ReadExpression(e);
-	e.text.window.column = column;
-	e.text.window.line = line;
-}
-
-void CmdPuttext(Engine &e) {
-	std::string text = ReadStringExpr(e);
-	DisplayText(e, text);
-	if (e.app.resetPending) EngineReset(e);
-}
-
-void CmdTextclear(Engine &e) {
-	CommitPage(e);
-	ClearPage(e);
-}
-
-void CmdTextcommit(Engine &e) {
-	e.text.log.pages.push_back(e.text.log.current);
-}
-
-void CmdTextoff(Engine &e) {
-	// The window chips are hidden here once sprites exist.
-	EraseWindowForced(e);
-}
-
-void CmdTexton(Engine &e) {
-	// The window chips are shown here once sprites exist.
-	e.text.window.windowLayerOn = 1;
-	ShowWindowRect(e, 1);
-}
-
-void CmdTextmode(Engine &e) {
-	int32_t v = ReadExpression(e);
-	if (e.text.window.windowShown) EraseWindow(e);
-	e.text.window.textVisible = v;
-}
-
-void CmdTexthide(Engine &e) {
-	e.text.window.textHidden = 1;
-	ShowWindowRect(e, 1);
-}
-
-void CmdTextshow(Engine &e) {
-	e.text.window.textHidden = 0;
-	ShowWindowRect(e, 1);
-}
-
-void CmdErasetextwindow(Engine &e) { e.text.eraseMode = ReadExpression(e); }
-// The standing pictures stay when every sprite is hidden.
-void CmdNoteraseman(Engine &e) { e.scene.standingSurviveAllHide = true; }
-
-void CmdGetcursorpos(Engine &e) {
-	const char *message = "getcurposの第１，２引数は数字変数です。";
-	int32_t vx = NumericVarOperand(e, message);
-	ExpectComma(e.script);
-	int32_t vy = NumericVarOperand(e, message);
-	const TextWindow &w = e.text.window;
-	int32_t x, y;
-	if (!w.vertical) {
-		x = w.textLeft + w.column * w.pitchX;
-		y = w.textTop + w.line * w.pitchY;
-	} else {
-		x = w.textLeft + (w.charsPerLine - w.line - 1) * w.pitchX;
-		y = w.textTop + w.column * w.pitchY;
-	}
-	SetNumericLimited(e.vars, vx, x);
-	SetNumericLimited(e.vars, vy, y);
-}
-
-void CmdGetnextline(Engine &e) {
-	const char *message = "getnextlineの第１，２引数は数字変数です。";
-	int32_t vx = NumericVarOperand(e, message);
-	ExpectComma(e.script);
-	int32_t vy = NumericVarOperand(e, message);
-	const TextWindow &w = e.text.window;
-	SetNumericLimited(e.vars, vx, w.textLeft);
-	SetNumericLimited(e.vars, vy, w.textTop + (w.line + 1) * w.pitchY);
-}
-
-void CmdGettext(Engine &e) {
-	SkipBlanks(e.script);
-	if (e.script.Peek() != '$') ReportFatalU8("構文エラー", "gettextの引数は文字変数です。");
-	int32_t v = ReadStringVarRef(e);
-	StringVar(e.vars, v) = PageTextForGettext(e.text.log.current);
-}
-
-void CmdCheckpage(Engine &e) {
-	int32_t v = NumericVarOperand(e, "checkpageの第一引数は数字変数です。");
-	ExpectComma(e.script);
-	int32_t n = ReadExpression(e);
-	SetNumericLimited(e.vars, v, static_cast<int64_t>(e.text.log.pages.size()) >= n ? 1 : 0);
-}
-
-void CmdTextgosub(Engine &e) { e.text.textgosubLabel = ReadLabelName(e); }
-void CmdPretextgosub(Engine &e) { e.text.pretextgosubLabel = ReadLabelName(e); }
 
 }  // namespace velmarin
