@@ -2,9 +2,6 @@
 // page, the window's visibility, and reading back the page.
 #include "app/engine.h"
 #include "common/fatal.h"
-#include "common/sjis.h"
-#include "graphics/display.h"
-#include "platform/platform.h"
 #include "script/operands.h"
 #include "text/display_text.h"
 #include "text/text_keywords.h"
