@@ -111,10 +111,12 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 	Key key = KeyOf(p, eightBit);
 	int bytes = width * 3;
 
+	// A string sprite's blend needs its mask spread over the channels; the
+	// ordinary mask blend reads the mask pixels as they are.
 	std::array<uint8_t, 256> table;
 	std::vector<uint8_t> weight;
 	const uint8_t *maskTable = nullptr;
-	if (p.mode == kModeMask) {
+	if (p.mode == kModeMask && p.stringFlag) {
 		weight.resize(static_cast<size_t>(bytes));
 		// A string sprite's mask is scaled by alpha as well, so that alpha 0
 		// leaves what lies behind it untouched.
@@ -130,8 +132,8 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 		}
 		const uint8_t *sp = srow + 3 * srcX;
 		if (p.mode == kModeMask) {
-			kernels::ExpandMask(weight.data(), sp + 3 * visible, width, maskTable);
 			if (p.stringFlag) {
+				kernels::ExpandMask(weight.data(), sp + 3 * visible, width, maskTable);
 				if (alpha < 0) {
 					kernels::AddWeighted(d, sp, weight.data(), bytes);
 				} else {
@@ -144,7 +146,7 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 					}
 				}
 			} else {
-				kernels::BlendWeighted(d, sp, weight.data(), bytes);
+				kernels::BlendMasked(d, sp, sp + 3 * visible, width, alpha);
 			}
 		} else if (key.useKey) {
 			if (alpha < 0) kernels::KeyCopy(d, sp, width, key.blue, key.green, key.red);
