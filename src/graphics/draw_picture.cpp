@@ -123,7 +123,12 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 		maskTable = MaskTable(alpha, table);
 	}
 
-	for (int row = 0; row < height; ++row) {
+	// Rows are visited in the order they lie in memory (surfaces keep the
+	// bottom row first), which the caches and prefetchers follow best; a
+	// picture drawn onto its own surface keeps the top-down order.
+	bool upward = &s != &dst;
+	for (int step = 0; step < height; ++step) {
+		int row = upward ? height - 1 - step : step;
 		uint8_t *d = dst.Row(y + row) + 3 * x;
 		const uint8_t *srow = s.Row(srcY + row);
 		if (eightBit) {
@@ -185,7 +190,7 @@ void CopyRect(Surface &dst, const Surface &src, PixelRect r) {
 	r.x2 = std::min({r.x2, dst.width - 1, src.width - 1});
 	r.y2 = std::min({r.y2, dst.height - 1, src.height - 1});
 	if (r.x1 > r.x2 || r.y1 > r.y2 || dst.depth != 24 || src.depth != 24) return;
-	for (int y = r.y1; y <= r.y2; ++y)
+	for (int y = r.y2; y >= r.y1; --y)  // the order rows lie in memory
 		std::memcpy(dst.Row(y) + 3 * r.x1, src.Row(y) + 3 * r.x1, static_cast<size_t>(r.x2 - r.x1 + 1) * 3);
 }
 
