@@ -109,7 +109,7 @@ void ApplyFilters(Scene &s, const PixelRect &r) {
 	if (!f.monochrome && f.negative != 1 && f.negative != 2) return;
 	Surface &comp = s.composition.surface;
 	int pixels = r.x2 - r.x1 + 1;
-	for (int y = r.y1; y <= r.y2; ++y) {
+	for (int y = r.y2; y >= r.y1; --y) {  // the order rows lie in memory
 		uint8_t *row = comp.Row(y) + 3 * r.x1;
 		if (f.negative == 1) kernels::Invert(row, pixels * 3);
 		if (f.monochrome) kernels::Monochrome(row, pixels, f.tintBlue, f.tintGreen, f.tintRed);

@@ -111,17 +111,24 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 	Key key = KeyOf(p, eightBit);
 	int bytes = width * 3;
 
+	// A string sprite's blend needs its mask spread over the channels; the
+	// ordinary mask blend reads the mask pixels as they are.
 	std::array<uint8_t, 256> table;
 	std::vector<uint8_t> weight;
 	const uint8_t *maskTable = nullptr;
-	if (p.mode == kModeMask) {
+	if (p.mode == kModeMask && p.stringFlag) {
 		weight.resize(static_cast<size_t>(bytes));
 		// A string sprite's mask is scaled by alpha as well, so that alpha 0
 		// leaves what lies behind it untouched.
 		maskTable = MaskTable(alpha, table);
 	}
 
-	for (int row = 0; row < height; ++row) {
+	// Rows are visited in the order they lie in memory (surfaces keep the
+	// bottom row first), which the caches and prefetchers follow best; a
+	// picture drawn onto its own surface keeps the top-down order.
+	bool upward = &s != &dst;
+	for (int step = 0; step < height; ++step) {
+		int row = upward ? height - 1 - step : step;
 		uint8_t *d = dst.Row(y + row) + 3 * x;
 		const uint8_t *srow = s.Row(srcY + row);
 		if (eightBit) {
@@ -130,8 +137,8 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 		}
 		const uint8_t *sp = srow + 3 * srcX;
 		if (p.mode == kModeMask) {
-			kernels::ExpandMask(weight.data(), sp + 3 * visible, width, maskTable);
 			if (p.stringFlag) {
+				kernels::ExpandMask(weight.data(), sp + 3 * visible, width, maskTable);
 				if (alpha < 0) {
 					kernels::AddWeighted(d, sp, weight.data(), bytes);
 				} else {
@@ -144,7 +151,7 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 					}
 				}
 			} else {
-				kernels::BlendWeighted(d, sp, weight.data(), bytes);
+				kernels::BlendMasked(d, sp, sp + 3 * visible, width, alpha);
 			}
 		} else if (key.useKey) {
 			if (alpha < 0) kernels::KeyCopy(d, sp, width, key.blue, key.green, key.red);
@@ -183,7 +190,7 @@ void CopyRect(Surface &dst, const Surface &src, PixelRect r) {
 	r.x2 = std::min({r.x2, dst.width - 1, src.width - 1});
 	r.y2 = std::min({r.y2, dst.height - 1, src.height - 1});
 	if (r.x1 > r.x2 || r.y1 > r.y2 || dst.depth != 24 || src.depth != 24) return;
-	for (int y = r.y1; y <= r.y2; ++y)
+	for (int y = r.y2; y >= r.y1; --y)  // the order rows lie in memory
 		std::memcpy(dst.Row(y) + 3 * r.x1, src.Row(y) + 3 * r.x1, static_cast<size_t>(r.x2 - r.x1 + 1) * 3);
 }
 

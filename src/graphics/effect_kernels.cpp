@@ -1,4 +1,5 @@
-// graphics/effect_kernels.cpp: the row kernels, scalar and SSE2.
+// graphics/effect_kernels.cpp: the row kernels, scalar and SSE2, and the
+// choice of form (the AVX2 forms are in effect_kernels_avx2.cpp).
 //
 // M(a, b) = floor(a * b / 255) is computed as (x + 1 + (x >> 8)) >> 8 with
 // x = a * b; x stays below 65536, so eight products fit one SSE2 register of
@@ -6,10 +7,13 @@
 //
 // [SECTION] Scalar forms
 // [SECTION] SSE2 forms
+// [SECTION] The forms the engine calls
+// [SECTION] Colour keys
 // [SECTION] Kernels without a vector form
 #include "graphics/effect_kernels.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/surface.h"
 
@@ -45,11 +49,38 @@ void Invert(uint8_t *dst, int n) {
 	for (int i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(255 - dst[i]);
 }
 
+void KeyCopy(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed) {
+	for (int i = 0; i < pixels; ++i, dst += 3, src += 3) {
+		if (src[0] == keyBlue && src[1] == keyGreen && src[2] == keyRed) continue;
+		dst[0] = src[0];
+		dst[1] = src[1];
+		dst[2] = src[2];
+	}
+}
+
+void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed,
+              int alpha) {
+	uint32_t a = static_cast<uint32_t>(alpha), b = 255 - a;
+	for (int i = 0; i < pixels; ++i, dst += 3, src += 3) {
+		if (src[0] == keyBlue && src[1] == keyGreen && src[2] == keyRed) continue;
+		for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(Product(src[c], a) + Product(dst[c], b));
+	}
+}
+
+void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha) {
+	for (int i = 0; i < pixels; ++i, dst += 3, src += 3, mask += 3) {
+		uint32_t w = alpha < 0 ? mask[0] : 255u - Product(255u - mask[0], static_cast<uint32_t>(alpha));
+		for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(Product(src[c], 255 - w) + Product(dst[c], w));
+	}
+}
+
 }  // namespace scalar
 
 // [SECTION] SSE2 forms
 
 #if defined(__SSE2__)
+
+namespace sse2 {
 
 namespace {
 
@@ -130,21 +161,106 @@ void Invert(uint8_t *dst, int n) {
 	scalar::Invert(dst + i, n - i);
 }
 
-#else
+void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha) {
+	// The weights are spread into a buffer on the stack, a part of the row at a time.
+	constexpr int kPart = 256;
+	uint8_t weight[3 * kPart];
+	for (int done = 0; done < pixels; done += kPart) {
+		int n = std::min(kPart, pixels - done);
+		const uint8_t *m = mask + 3 * done;
+		for (int i = 0; i < n; ++i) {
+			uint32_t v = m[3 * i];
+			uint8_t w = static_cast<uint8_t>(alpha < 0 ? v : 255u - Product(255u - v, static_cast<uint32_t>(alpha)));
+			weight[3 * i] = weight[3 * i + 1] = weight[3 * i + 2] = w;
+		}
+		BlendWeighted(dst + 3 * done, src + 3 * done, weight, 3 * n);
+	}
+}
 
-void BlendWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n) {
-	scalar::BlendWeighted(dst, src, weight, n);
-}
-void BlendConstant(uint8_t *dst, const uint8_t *src, int alpha, int n) { scalar::BlendConstant(dst, src, alpha, n); }
-void AddWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n) {
-	scalar::AddWeighted(dst, src, weight, n);
-}
-void FadeAlternate(uint8_t *dst, const uint8_t *newer, const uint8_t *older, int level, int phase, int n) {
-	scalar::FadeAlternate(dst, newer, older, level, phase, n);
-}
-void Invert(uint8_t *dst, int n) { scalar::Invert(dst, n); }
+}  // namespace sse2
 
 #endif
+
+// [SECTION] The forms the engine calls
+
+#if defined(VELMARIN_KERNELS_AVX2)
+#define VELMARIN_AVX2_FORM(call) \
+	if (HasAvx2()) return avx2::call;
+#else
+#define VELMARIN_AVX2_FORM(call)
+#endif
+#if defined(__SSE2__)
+#define VELMARIN_BASE_FORM(call) sse2::call
+#else
+#define VELMARIN_BASE_FORM(call) scalar::call
+#endif
+#define VELMARIN_FORMS(call) \
+	VELMARIN_AVX2_FORM(call) \
+	VELMARIN_BASE_FORM(call)
+
+void BlendWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n) {
+	VELMARIN_FORMS(BlendWeighted(dst, src, weight, n));
+}
+void BlendConstant(uint8_t *dst, const uint8_t *src, int alpha, int n) {
+	VELMARIN_FORMS(BlendConstant(dst, src, alpha, n));
+}
+void AddWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n) {
+	VELMARIN_FORMS(AddWeighted(dst, src, weight, n));
+}
+void FadeAlternate(uint8_t *dst, const uint8_t *newer, const uint8_t *older, int level, int phase, int n) {
+	VELMARIN_FORMS(FadeAlternate(dst, newer, older, level, phase, n));
+}
+void Invert(uint8_t *dst, int n) { VELMARIN_FORMS(Invert(dst, n)); }
+void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha) {
+	VELMARIN_FORMS(BlendMasked(dst, src, mask, pixels, alpha));
+}
+
+// [SECTION] Colour keys
+
+namespace {
+
+// Calls span(first, count) for the runs of pixels that differ from the key,
+// found sixteen pixels at a time without a branch per pixel.
+template <class Span>
+void ForUnkeyedRuns(const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed, Span span) {
+	const uint32_t key = keyBlue | uint32_t{keyGreen} << 8 | uint32_t{keyRed} << 16;
+	int runStart = 0, runEnd = 0;  // the run not yet handed over
+	for (int base = 0; base < pixels; base += 16) {
+		int n = std::min(16, pixels - base);
+		const uint8_t *s = src + 3 * base;
+		uint32_t keyed = 0;
+		for (int j = 0; j < n; ++j) {
+			uint32_t v = s[3 * j] | uint32_t{s[3 * j + 1]} << 8 | uint32_t{s[3 * j + 2]} << 16;
+			keyed |= uint32_t{v == key} << j;
+		}
+		uint32_t unkeyed = ~keyed & ((1u << n) - 1);
+		while (unkeyed) {
+			int first = __builtin_ctz(unkeyed);
+			int count = __builtin_ctz(~(unkeyed >> first));  // n <= 16, so a zero bit follows
+			if (base + first != runEnd) {
+				if (runEnd > runStart) span(runStart, runEnd - runStart);
+				runStart = base + first;
+			}
+			runEnd = base + first + count;
+			unkeyed &= ~0u << (first + count);
+		}
+	}
+	if (runEnd > runStart) span(runStart, runEnd - runStart);
+}
+
+}  // namespace
+
+void KeyCopy(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed) {
+	ForUnkeyedRuns(src, pixels, keyBlue, keyGreen, keyRed, [&](int first, int count) {
+		std::memcpy(dst + 3 * first, src + 3 * first, 3 * static_cast<size_t>(count));
+	});
+}
+
+void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed,
+              int alpha) {
+	ForUnkeyedRuns(src, pixels, keyBlue, keyGreen, keyRed,
+	               [&](int first, int count) { BlendConstant(dst + 3 * first, src + 3 * first, alpha, 3 * count); });
+}
 
 // [SECTION] Kernels without a vector form
 
@@ -154,24 +270,6 @@ void Monochrome(uint8_t *dst, int pixels, uint8_t tintBlue, uint8_t tintGreen, u
 		dst[0] = Product(g, tintBlue);
 		dst[1] = Product(g, tintGreen);
 		dst[2] = Product(g, tintRed);
-	}
-}
-
-void KeyCopy(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed) {
-	for (int i = 0; i < pixels; ++i, dst += 3, src += 3) {
-		if (src[0] == keyBlue && src[1] == keyGreen && src[2] == keyRed) continue;
-		dst[0] = src[0];
-		dst[1] = src[1];
-		dst[2] = src[2];
-	}
-}
-
-void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed,
-              int alpha) {
-	uint32_t a = static_cast<uint32_t>(alpha), b = 255 - a;
-	for (int i = 0; i < pixels; ++i, dst += 3, src += 3) {
-		if (src[0] == keyBlue && src[1] == keyGreen && src[2] == keyRed) continue;
-		for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(Product(src[c], a) + Product(dst[c], b));
 	}
 }
 

@@ -2,8 +2,9 @@
 //
 // Every blend of the scene and of the transitions runs through these row
 // kernels. Each has a plain scalar form (namespace scalar) and the form the
-// engine calls, which uses SSE2 where the host has it and gives the very same
-// bytes; a unit test compares the two on random rows. Rows are bytes in
+// engine calls, which picks at run time the widest form the host runs (AVX2,
+// then SSE2, then scalar) and gives the very same bytes; unit tests compare
+// every form with the scalar one on random rows. Rows are bytes in
 // blue-green-red order; `n` counts bytes unless a name says pixels.
 #pragma once
 #include <cstdint>
@@ -29,6 +30,10 @@ void KeyCopy(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint
 // The same, blending the copied pixels with alpha as BlendConstant does.
 void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed,
               int alpha);
+// The mask blend of one row straight from the mask pixels (the mask value is
+// each mask pixel's first byte): with w = m when alpha is -1, else
+// w = 255 - M(255 - m, alpha), each byte becomes M(s, 255 - w) + M(d, w).
+void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha);
 // Spreads a mask row (the mask value is each pixel's first byte) over all
 // three bytes of each pixel: weight[3i + c] = table[mask[3i]].
 void ExpandMask(uint8_t *weight, const uint8_t *mask, int pixels, const uint8_t *table);
@@ -39,6 +44,36 @@ void BlendConstant(uint8_t *dst, const uint8_t *src, int alpha, int n);
 void AddWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n);
 void FadeAlternate(uint8_t *dst, const uint8_t *newer, const uint8_t *older, int level, int phase, int n);
 void Invert(uint8_t *dst, int n);
+void KeyCopy(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed);
+void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed,
+              int alpha);
+void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha);
 }  // namespace scalar
+
+// The vector forms, for the tests; call them only where the host has them.
+#if defined(__SSE2__)
+namespace sse2 {
+void BlendWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n);
+void BlendConstant(uint8_t *dst, const uint8_t *src, int alpha, int n);
+void AddWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n);
+void FadeAlternate(uint8_t *dst, const uint8_t *newer, const uint8_t *older, int level, int phase, int n);
+void Invert(uint8_t *dst, int n);
+void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha);
+}  // namespace sse2
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VELMARIN_KERNELS_AVX2 1
+// True when the host runs AVX2 (asked once).
+bool HasAvx2();
+namespace avx2 {
+void BlendWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n);
+void BlendConstant(uint8_t *dst, const uint8_t *src, int alpha, int n);
+void AddWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n);
+void FadeAlternate(uint8_t *dst, const uint8_t *newer, const uint8_t *older, int level, int phase, int n);
+void Invert(uint8_t *dst, int n);
+void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha);
+}  // namespace avx2
+#endif
 
 }  // namespace velmarin::kernels

@@ -189,7 +189,7 @@ void CrossFade(Engine &e, const PixelRect &r, int32_t d) {
 	uint32_t start = platform::NowMs();
 	for (int phase = 0;; phase ^= 1) {
 		int level = LevelAt(Elapsed(start), d, 255);
-		for (int y = r.y1; y <= r.y2; ++y)
+		for (int y = r.y2; y >= r.y1; --y)  // the order rows lie in memory
 			kernels::FadeAlternate(work.Row(y) + 3 * r.x1, s.composition.surface.Row(y) + 3 * r.x1,
 			                       s.display.Row(y) + 3 * r.x1, level, phase, bytes);
 		CopyRect(s.window, work, r);

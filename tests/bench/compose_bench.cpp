@@ -72,7 +72,7 @@ void BM_CrossFadeFrame(benchmark::State &state) {
 	s.composition.surface = Noise(kWidth, kHeight, 3);
 	int phase = 0;
 	for (auto _ : state) {
-		for (int y = 0; y < kHeight; ++y)
+		for (int y = kHeight - 1; y >= 0; --y)  // memory order, as the engine's cross-fade runs
 			kernels::FadeAlternate(s.work.surface.Row(y), s.composition.surface.Row(y), s.display.Row(y), 100, phase,
 			                       kWidth * 3);
 		phase ^= 1;
