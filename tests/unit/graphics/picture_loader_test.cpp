@@ -287,5 +287,23 @@ TEST_F(PictureLoading, PngPicturesNeedNoNativePlugin) {
 	EXPECT_EQ(test::Colours(viaPlugin.surface), (std::vector<uint32_t>{0x123456, 0xFF0000}));
 }
 
+// A native plug-in named in the script as a Windows library is found as the
+// shared object beside it and answers for its extension, from a plain file
+// and from memory (a picture packed in an archive goes the same way).
+TEST_F(PictureLoading, NativePicturePluginsReadTheirExtension) {
+	fs::create_directories(fs::path(folder) / "plug");
+	fs::copy_file(TEST_PICTURE_PLUGIN, fs::path(folder) / "plug" / "IFTPIC.so", fs::copy_options::overwrite_existing);
+	Write("pics/a.tpc", {'T', 'P', 'I', 'C', 2, 1, 0x12, 0x34, 0x56, 0xFF, 0x00, 0x80});
+	e->script.text = std::string("\"plug\\iftpic.dll|tpc\"") + '\0';
+	e->script.pos = 0;
+	CmdSpi(*e);
+	Picture p;
+	LoadPictureOrJpeg(*e, p, "pics\\A.TPC");
+	EXPECT_EQ(test::Colours(p.surface), (std::vector<uint32_t>{0x123456, 0xFF0080}));
+	Write("pics/bad.tpc", {'N', 'O', 'P', 'E'});
+	Picture bad;
+	EXPECT_EQ(FatalOf(bad, "pics/bad.tpc"), "エラー: ロード失敗!");
+}
+
 }  // namespace
 }  // namespace velmarin
