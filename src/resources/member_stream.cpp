@@ -7,6 +7,8 @@
 // [SECTION] ExtractMember
 #include "resources/member_stream.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -154,6 +156,16 @@ std::optional<ExtractedFile> ExtractWithPlugin(Engine &e, const std::string &arc
 	std::string base = ToUtf8(BaseName(name));
 	if (base.empty() || base == "." || base == "..") return std::nullopt;
 	std::string written = folder + base;
+	// The plug-in names the file as the archive stores it, which may differ
+	// in case from the request: on this file system that is another name.
+	if (!std::filesystem::exists(written)) {
+		for (const std::string &entry : platform::ListFolder(folder)) {
+			if (strcasecmp(entry.c_str(), base.c_str()) == 0) {
+				written = folder + entry;
+				break;
+			}
+		}
+	}
 	ExtractedFile out(TempPathFor(e, nameSjis));
 	if (std::rename(written.c_str(), out.hostPath.c_str()) != 0) {
 		out.hostPath.clear();

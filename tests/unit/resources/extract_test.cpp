@@ -96,6 +96,18 @@ TEST_F(Extract, ArchivePluginsThatDoNotLoadAreSkipped) {
 	EXPECT_EQ(e.libraries.handles[0], nullptr);
 }
 
+// A native archive plug-in named as a Windows library: found as the shared
+// object beside it, asked for the member, its file moved to a name of ours.
+TEST_F(Extract, NativeArchivePluginsGiveTheirMembers) {
+	std::filesystem::create_directories("plug");
+	std::filesystem::copy_file(TEST_ARCHIVE_PLUGIN, "plug/AXTEXT.so");
+	WriteFile("story.txa", "intro.txt=once upon a time\nend.txt=the end\n");
+	Run("arc", "\"story.txa|plug\\axtext.dll\"");
+	EXPECT_EQ(Contents("END.TXT"), "the end");
+	EXPECT_EQ(Contents("intro.txt"), "once upon a time");
+	EXPECT_EQ(Contents("missing.txt"), "(none)");
+}
+
 TEST_F(Extract, LibraryCacheKeepsOneSlotPerPathAndStopsAt256) {
 	LibraryCache &cache = e.libraries;
 	EXPECT_EQ(GetPluginProc(cache, "a.dll", "Entry"), nullptr);
