@@ -19,6 +19,7 @@ struct AppContext {
 	std::string versionLine1;   // the About box, replaced by versionstr
 	std::string versionLine2;
 	bool windowShown = false;
+	bool fullScreen = false;    // the window covers the display (the menu's FULL, Alt+Enter)
 
 	// Process flags.
 	bool restartRequest = false;  // the menu's reset: an engine reset before the next statement

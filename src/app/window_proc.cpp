@@ -36,6 +36,15 @@ void HandleCommand(Engine &e, int command) {
 	case kCmdEnd:
 		platform::PostMessage(platform::Message{platform::MsgType::Close});
 		break;
+	case kCmdFullScreen:
+	case kCmdWindowed:
+		// Full screen is the desktop's own mode: the display is never switched.
+		e.app.fullScreen = command == kCmdFullScreen;
+		platform::SetFullScreen(e.app.fullScreen);
+		break;
+	case kCmdToggleFullScreen:
+		platform::PostMessage(platform::Message{platform::MsgType::Command, e.app.fullScreen ? kCmdWindowed : kCmdFullScreen});
+		break;
 	case kCmdSkip:
 		// Once the read history exists, an unread statement refuses skipping here.
 		e.waits.game.skipMode = true;

@@ -34,11 +34,14 @@ void HandleMessage(Engine &e, const platform::Message &m);
 
 // Window-menu commands.
 inline constexpr int kCmdEnd = 40001;
+inline constexpr int kCmdFullScreen = 40002;
+inline constexpr int kCmdWindowed = 40003;
 inline constexpr int kCmdSkip = 40006;
 inline constexpr int kCmdOnePage = 40007;
 inline constexpr int kCmdDefaultDisplay = 40008;
 inline constexpr int kCmdAuto = 40019;
 inline constexpr int kCmdReset = 40028;
+inline constexpr int kCmdToggleFullScreen = 40029;  // Alt+Enter
 
 // The closing confirmation: on Yes the run ends (throws ProcessExit).
 void ConfirmClose(Engine &e);

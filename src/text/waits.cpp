@@ -362,7 +362,7 @@ void CmdIspage(Engine &e) {
 
 void CmdIsfull(Engine &e) {
 	int32_t var = NumericTarget(e, "isfullの引数は数字変数です。");
-	SetNumericLimited(e.vars, var, 0);  // full screen arrives with the window modes
+	SetNumericLimited(e.vars, var, e.app.fullScreen ? 1 : 0);
 }
 
 void CmdClickvoice(Engine &e) {

@@ -102,6 +102,11 @@ void SPumpHost() {
 			int vk = VirtualKey(ev.key.keysym.sym);
 			if (!vk) break;
 			bool down = ev.type == SDL_KEYDOWN;
+			// Alt+Enter is the window's accelerator for switching full screen.
+			if (down && vk == kVkReturn && (ev.key.keysym.mod & KMOD_ALT)) {
+				QueueHostMessage(Message{MsgType::Command, 40029});
+				break;
+			}
 			QueueHostMessage(Message{down ? MsgType::KeyDown : MsgType::KeyUp, vk});
 			int ch = down ? CharacterOf(ev.key.keysym.sym) : 0;
 			if (ch) QueueHostMessage(Message{MsgType::Char, ch});
