@@ -25,9 +25,39 @@ inline bool IsCommandStart(uint8_t b) {
 	return (l >= 'a' && l <= 'z') || b == '_';
 }
 
+// The built-in keyword a game-mode statement dispatches to, when Dispatch
+// would run it directly (not a user command); nullptr otherwise.
+const KeywordEntry *PlainKeyword(const Engine &e, std::string_view token) {
+	if (!token.empty() && token[0] == '_') {
+		token.remove_prefix(1);
+	} else {
+		for (const std::string &name : e.exec.userCommands)
+			if (name == token) return nullptr;
+	}
+	return FindKeyword(token, false);
+}
+
 void RunCommandStatement(Engine &e, bool defineMode) {
+	ScriptText &s = e.script;
+	DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
+	// The script and the user commands do not change during the game, so a
+	// statement at the same position dispatches the same way. (A trace of
+	// commands, when the debug window has one, must go through Dispatch.)
+	if (!defineMode && memo.pos == s.pos && !e.app.resetPending) {
+		s.pos = memo.operandPos;
+		memo.keyword->handler(e);
+		return;
+	}
+	int32_t start = s.pos;
 	Token token;
-	ReadToken(e.script, token);
+	ReadToken(s, token);
+	if (!defineMode && !e.app.resetPending) {
+		if (const KeywordEntry *k = PlainKeyword(e, token.View())) {
+			memo = DispatchMemo{start, s.pos, k};
+			k->handler(e);
+			return;
+		}
+	}
 	Dispatch(e, token.View(), defineMode);
 }
 
@@ -252,6 +282,7 @@ void CmdDefsub(Engine &e) {
 	Token token;
 	ReadToken(e.script, token);
 	e.exec.userCommands.emplace_back(token.View());
+	e.exec.dispatchMemo.fill(DispatchMemo{});
 }
 
 void CmdGame(Engine &e) {

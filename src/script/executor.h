@@ -4,6 +4,8 @@
 // one statement at a time: commands are dispatched by keyword (user commands
 // first, then the keyword table), other lines are display text.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,18 @@ namespace velmarin {
 
 struct Engine;
 
+struct KeywordEntry;
+
+// What a command statement at a script position dispatched to last time:
+// the statement loop runs a loop's commands without reading and looking up
+// their keywords again.
+struct DispatchMemo {
+	int32_t pos = -1;          // the statement's first byte; -1: empty
+	int32_t operandPos = 0;    // after the keyword and its blanks
+	const KeywordEntry *keyword = nullptr;
+};
+inline constexpr size_t kDispatchMemoSize = 4096;
+
 struct Executor {
 	bool defineMode = false;
 	bool gameReached = false;           // set by game: define mode ends
@@ -19,6 +33,7 @@ struct Executor {
 	std::string rgosubLabel;            // rgosub: the right button calls this label
 	int rightClickMode = 0;
 	std::string labelScratch;           // reused for label lines run into
+	std::array<DispatchMemo, kDispatchMemoSize> dispatchMemo;
 	std::string statementBuffer;        // reused for each display-text statement
 	// The debug window's trace of variable reads; null while it is closed.
 	void (*readTrace)(Engine &e, const std::string &line) = nullptr;

@@ -162,6 +162,7 @@ void LoadScript(Engine &e) {
 	s.slotNames.fill(std::string());
 	s.scrambledName.clear();
 	s.pos = 0;
+	e.exec.dispatchMemo.fill(DispatchMemo{});  // positions of the old script mean nothing now
 
 	bool haveZero = FindScriptFile("0.txt") || FindScriptFile("00.txt");
 	const char *scrambled = nullptr;
