@@ -2,29 +2,7 @@
 # Checks chosen pixels of the scene and effect screenshots against values
 # worked out from the blend formulas and the frame timing (run after a re-bless).
 import zlib, struct
-def read(path):
-    data = open(path, 'rb').read()
-    pos = 8; idat = b''
-    while pos < len(data):
-        n, = struct.unpack('>I', data[pos:pos+4]); t = data[pos+4:pos+8]; body = data[pos+8:pos+8+n]
-        if t == b'IHDR': w, h = struct.unpack('>II', body[:8])
-        if t == b'IDAT': idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat); bpp = 3; stride = w * 3
-    rows = []; prev = bytearray(stride); i = 0
-    for y in range(h):
-        f = raw[i]; line = bytearray(raw[i+1:i+1+stride]); i += 1 + stride
-        for x in range(stride):
-            a = line[x-bpp] if x >= bpp else 0; b = prev[x]; c = prev[x-bpp] if x >= bpp else 0
-            if f == 1: line[x] = (line[x] + a) & 255
-            elif f == 2: line[x] = (line[x] + b) & 255
-            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c; pa, pb, pc = abs(p-a), abs(p-b), abs(p-c)
-                pr = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[x] = (line[x] + pr) & 255
-        rows.append(line); prev = line
-    return lambda x, y: tuple(rows[y][3*x:3*x+3])  # (r, g, b)
+from casetools import read_png as read
 import os
 G = os.path.dirname(os.path.abspath(__file__)) + '/'
 def M(a, b): return a * b // 255

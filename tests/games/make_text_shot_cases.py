@@ -8,32 +8,11 @@ ROOT = os.path.dirname(os.path.abspath(__file__))
 FONT = '--font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf'
 
 
-def bmp(path, w, h, fn):
-    """24-bit BMP; fn(x, y) -> (r, g, b), y from the top."""
-    stride = (w * 3 + 3) // 4 * 4
-    rows = b''
-    for y in range(h - 1, -1, -1):
-        row = b''
-        for x in range(w):
-            r, g, b = fn(x, y)
-            row += bytes([b, g, r])
-        rows += row + b'\0' * (stride - w * 3)
-    hdr = b'BM' + struct.pack('<IHHI', 54 + len(rows), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    open(path, 'wb').write(hdr + info + rows)
+from casetools import bmp, case as write_case
 
 
-def case(area, name, script, events=None, args=None, files=None, expected=''):
-    d = os.path.join(ROOT, area, name)
-    os.makedirs(d, exist_ok=True)
-    open(os.path.join(d, 'script.txt'), 'w').write(script)
-    if events: open(os.path.join(d, 'events'), 'w').write(events)
-    if args: open(os.path.join(d, 'args'), 'w').write(args + '\n')
-    if not os.path.exists(os.path.join(d, 'expected.jsonl')):
-        open(os.path.join(d, 'expected.jsonl'), 'w').write(expected)
-    for fname, (w, h, fn) in (files or {}).items():
-        bmp(os.path.join(d, 'files', fname), w, h, fn)
+def case(*args, **kwargs):
+    write_case(*args, keep_expected=True, **kwargs)
 
 
 def shots(*names):
