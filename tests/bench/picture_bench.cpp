@@ -17,6 +17,7 @@
 #include "graphics/picture_formats.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
+#include "support/jpeg_encode.h"
 
 namespace velmarin {
 namespace {
@@ -32,32 +33,7 @@ std::vector<uint8_t> PictureRgb() {
 	return p;
 }
 
-std::vector<uint8_t> JpegFile() {
-	std::vector<uint8_t> rgb = PictureRgb();
-	jpeg_compress_struct c;
-	jpeg_error_mgr err;
-	c.err = jpeg_std_error(&err);
-	jpeg_create_compress(&c);
-	unsigned char *out = nullptr;
-	unsigned long size = 0;
-	jpeg_mem_dest(&c, &out, &size);
-	c.image_width = kWidth;
-	c.image_height = kHeight;
-	c.input_components = 3;
-	c.in_color_space = JCS_RGB;
-	jpeg_set_defaults(&c);
-	jpeg_set_quality(&c, 90, TRUE);
-	jpeg_start_compress(&c, TRUE);
-	while (c.next_scanline < c.image_height) {
-		JSAMPROW row = &rgb[static_cast<size_t>(c.next_scanline) * kWidth * 3];
-		jpeg_write_scanlines(&c, &row, 1);
-	}
-	jpeg_finish_compress(&c);
-	std::vector<uint8_t> bytes(out, out + size);
-	jpeg_destroy_compress(&c);
-	std::free(out);
-	return bytes;
-}
+std::vector<uint8_t> JpegFile() { return test::EncodeJpeg(kWidth, kHeight, 3, JCS_RGB, PictureRgb(), 90); }
 
 std::vector<uint8_t> PngFile() {
 	std::vector<uint8_t> rgb = PictureRgb();

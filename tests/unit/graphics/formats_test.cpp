@@ -11,6 +11,7 @@
 #include <png.h>
 
 #include "bmp_fixture.h"
+#include "support/jpeg_encode.h"
 #include "graphics/picture_formats.h"
 
 namespace velmarin {
@@ -20,31 +21,7 @@ using Bytes = std::vector<uint8_t>;
 
 // [SECTION] JPEG
 
-Bytes EncodeJpeg(int w, int h, int components, J_COLOR_SPACE space, const Bytes &pixels) {
-	jpeg_compress_struct c;
-	jpeg_error_mgr err;
-	c.err = jpeg_std_error(&err);
-	jpeg_create_compress(&c);
-	unsigned char *out = nullptr;
-	unsigned long size = 0;
-	jpeg_mem_dest(&c, &out, &size);
-	c.image_width = w;
-	c.image_height = h;
-	c.input_components = components;
-	c.in_color_space = space;
-	jpeg_set_defaults(&c);
-	jpeg_set_quality(&c, 100, TRUE);
-	jpeg_start_compress(&c, TRUE);
-	for (int y = 0; y < h; ++y) {
-		JSAMPROW row = const_cast<uint8_t *>(&pixels[static_cast<size_t>(y) * w * components]);
-		jpeg_write_scanlines(&c, &row, 1);
-	}
-	jpeg_finish_compress(&c);
-	Bytes bytes(out, out + size);
-	jpeg_destroy_compress(&c);
-	free(out);
-	return bytes;
-}
+using test::EncodeJpeg;
 
 // libjpeg's own decode to RGB, rows from the top.
 Bytes ReferenceRgb(const Bytes &file) {
