@@ -6,7 +6,6 @@
 #pragma once
 #include <string>
 
-#include "script/keywords.h"
 
 namespace velmarin {
 
@@ -30,13 +29,5 @@ void CmdCaption(Engine &e);
 void CmdEnd(Engine &e);
 void CmdVersionstr(Engine &e);
 void CmdMinimizewindow(Engine &e);
-
-inline constexpr KeywordEntry kShellKeywords[] = {
-	// name             handler            scope
-	{"caption",         CmdCaption,        KeywordScope::Anywhere},
-	{"end",             CmdEnd,            KeywordScope::Anywhere},
-	{"versionstr",      CmdVersionstr,     KeywordScope::DefineOnly},
-	{"minimizewindow",  CmdMinimizewindow, KeywordScope::Anywhere},
-};
 
 }  // namespace velmarin

@@ -4,9 +4,11 @@
 // dec, the random numbers, the scaled trigonometry and getversion. Every
 // operation wraps modulo 2^32; a zero divisor is a fatal error.
 #pragma once
-#include "script/keywords.h"
+#include <cstdint>
 
 namespace velmarin {
+
+struct Engine;
 
 inline constexpr int32_t kEngineVersion = 272;
 
@@ -36,32 +38,5 @@ void CmdGetversion(Engine &e);
 
 // 1000 * f(degrees), rounded half away from zero and kept to the 32-bit range.
 int32_t ScaledTrigonometry(double (*f)(double), int32_t degrees);
-
-inline constexpr KeywordEntry kArithmeticKeywords[] = {
-	// name         handler         scope
-	{"mov",         CmdMov,         KeywordScope::Anywhere},
-	{"mov3",        CmdMov3,        KeywordScope::Anywhere},
-	{"mov4",        CmdMov4,        KeywordScope::Anywhere},
-	{"mov5",        CmdMov5,        KeywordScope::Anywhere},
-	{"mov6",        CmdMov6,        KeywordScope::Anywhere},
-	{"mov7",        CmdMov7,        KeywordScope::Anywhere},
-	{"mov8",        CmdMov8,        KeywordScope::Anywhere},
-	{"mov9",        CmdMov9,        KeywordScope::Anywhere},
-	{"mov10",       CmdMov10,       KeywordScope::Anywhere},
-	{"movl",        CmdMovl,        KeywordScope::Anywhere},
-	{"add",         CmdAdd,         KeywordScope::Anywhere},
-	{"sub",         CmdSub,         KeywordScope::Anywhere},
-	{"mul",         CmdMul,         KeywordScope::Anywhere},
-	{"div",         CmdDiv,         KeywordScope::Anywhere},
-	{"mod",         CmdMod,         KeywordScope::Anywhere},
-	{"inc",         CmdInc,         KeywordScope::Anywhere},
-	{"dec",         CmdDec,         KeywordScope::Anywhere},
-	{"rnd",         CmdRnd,         KeywordScope::Anywhere},
-	{"rnd2",        CmdRnd2,        KeywordScope::Anywhere},
-	{"sin",         CmdSin,         KeywordScope::Anywhere},
-	{"cos",         CmdCos,         KeywordScope::Anywhere},
-	{"tan",         CmdTan,         KeywordScope::Anywhere},
-	{"getversion",  CmdGetversion,  KeywordScope::Anywhere},
-};
 
 }  // namespace velmarin

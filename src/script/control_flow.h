@@ -1,8 +1,9 @@
 // script/control_flow.h: jumps, calls, loops and conditions.
 #pragma once
-#include "script/keywords.h"
 
 namespace velmarin {
+
+struct Engine;
 
 void CmdGoto(Engine &e);
 void CmdGosub(Engine &e);
@@ -23,28 +24,5 @@ void CmdGettag(Engine &e);
 void CmdGetret(Engine &e);
 void CmdTexec(Engine &e);
 void CmdTestfunc(Engine &e);
-
-inline constexpr KeywordEntry kControlFlowKeywords[] = {
-	// name        handler       scope
-	{"goto",       CmdGoto,      KeywordScope::Anywhere},
-	{"gosub",      CmdGosub,     KeywordScope::Anywhere},
-	{"return",     CmdReturn,    KeywordScope::Anywhere},
-	{"noreturn",   CmdNoreturn,  KeywordScope::Anywhere},
-	{"rgosub",     CmdRgosub,    KeywordScope::DefineOnly},
-	{"jumpf",      CmdJumpf,     KeywordScope::Anywhere},
-	{"jumpb",      CmdJumpb,     KeywordScope::Anywhere},
-	{"skip",       CmdSkip,      KeywordScope::Anywhere},
-	{"tablegoto",  CmdTablegoto, KeywordScope::Anywhere},
-	{"for",        CmdFor,       KeywordScope::Anywhere},
-	{"next",       CmdNext,      KeywordScope::Anywhere},
-	{"break",      CmdBreak,     KeywordScope::Anywhere},
-	{"if",         CmdIf,        KeywordScope::Anywhere},
-	{"notif",      CmdNotif,     KeywordScope::Anywhere},
-	{"getparam",   CmdGetparam,  KeywordScope::Anywhere},
-	{"gettag",     CmdGettag,    KeywordScope::Anywhere},
-	{"getret",     CmdGetret,    KeywordScope::Anywhere},
-	{"texec",      CmdTexec,     KeywordScope::Anywhere},
-	{"testfunc",   CmdTestfunc,  KeywordScope::Anywhere},
-};
 
 }  // namespace velmarin

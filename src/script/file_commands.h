@@ -10,9 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "script/keywords.h"
 
 namespace velmarin {
+
+struct Engine;
 
 // The one CSV file; closed (all defaults) when none is open.
 struct CsvFile {
@@ -51,19 +52,5 @@ void CmdCsvclose(Engine &e);
 void CmdCsvread(Engine &e);
 void CmdCsveof(Engine &e);
 void CmdCsvwrite(Engine &e);
-
-inline constexpr KeywordEntry kFileKeywords[] = {
-	// name          handler          scope
-	{"fileexist",    CmdFileexist,    KeywordScope::Anywhere},
-	{"labelexist",   CmdLabelexist,   KeywordScope::Anywhere},
-	{"readfile",     CmdReadfile,     KeywordScope::Anywhere},
-	{"filecreate",   CmdFilecreate,   KeywordScope::Anywhere},
-	{"fileremove",   CmdFileremove,   KeywordScope::Anywhere},
-	{"csvopen",      CmdCsvopen,      KeywordScope::Anywhere},
-	{"csvclose",     CmdCsvclose,     KeywordScope::Anywhere},
-	{"csvread",      CmdCsvread,      KeywordScope::Anywhere},
-	{"csveof",       CmdCsveof,       KeywordScope::Anywhere},
-	{"csvwrite",     CmdCsvwrite,     KeywordScope::Anywhere},
-};
 
 }  // namespace velmarin

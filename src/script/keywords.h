@@ -1,7 +1,7 @@
 // script/keywords.h: the one keyword table of the engine.
 //
 // Each topic keeps its own table of KeywordEntry rows beside its handlers;
-// AllKeywordTables() in keywords.cpp lists them, and the dispatcher merges
+// AllKeywordTables() in app/keyword_tables.cpp lists them, and the dispatcher merges
 // them once into one lookup by name.
 #pragma once
 #include <span>
@@ -27,7 +27,7 @@ struct KeywordEntry {
 // found only when inDefine is true.
 const KeywordEntry *FindKeyword(std::string_view name, bool inDefine);
 
-// Every table, for the merged lookup and for tests.
+// Every table, for the merged lookup and for tests (app/keyword_tables.cpp).
 std::span<const std::span<const KeywordEntry>> AllKeywordTables();
 
 }  // namespace velmarin

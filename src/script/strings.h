@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "script/keywords.h"
 
 namespace velmarin {
+
+struct Engine;
 
 void CmdItoa(Engine &e);
 void CmdItoa2(Engine &e);
@@ -28,16 +29,5 @@ std::string FullWidthNumber(int32_t value);
 // The part of `text` from `start` that is `length` bytes long, cut to what
 // lies inside the text (mid).
 std::string_view MidOverlap(std::string_view text, int32_t start, int32_t length);
-
-inline constexpr KeywordEntry kStringKeywords[] = {
-	// name     handler    scope
-	{"itoa",    CmdItoa,   KeywordScope::Anywhere},
-	{"itoa2",   CmdItoa2,  KeywordScope::Anywhere},
-	{"atoi",    CmdAtoi,   KeywordScope::Anywhere},
-	{"len",     CmdLen,    KeywordScope::Anywhere},
-	{"mid",     CmdMid,    KeywordScope::Anywhere},
-	{"cmp",     CmdCmp,    KeywordScope::Anywhere},
-	{"split",   CmdSplit,  KeywordScope::Anywhere},
-};
 
 }  // namespace velmarin

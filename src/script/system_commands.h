@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "script/keywords.h"
 
 namespace velmarin {
+
+struct Engine;
 
 inline constexpr int kMaxSettingLength = 255;  // bytes of a getini or getreg value
 
@@ -27,15 +28,5 @@ void CmdWinexec(Engine &e);
 // empty value name is written "@" in the file.
 std::string RegistryValue(const std::optional<std::string> *files, int fileCount, std::string_view keyPath,
                           std::string_view valueName);
-
-inline constexpr KeywordEntry kSystemKeywords[] = {
-	// name       handler      scope
-	{"date",      CmdDate,     KeywordScope::Anywhere},
-	{"time",      CmdTime,     KeywordScope::Anywhere},
-	{"getreg",    CmdGetreg,   KeywordScope::Anywhere},
-	{"getini",    CmdGetini,   KeywordScope::Anywhere},
-	{"shell",     CmdShell,    KeywordScope::Anywhere},
-	{"winexec",   CmdWinexec,  KeywordScope::Anywhere},
-};
 
 }  // namespace velmarin

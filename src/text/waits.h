@@ -9,9 +9,10 @@
 #include <string>
 
 #include "graphics/picture.h"
-#include "script/keywords.h"
 
 namespace velmarin {
+
+struct Engine;
 
 enum WaitKind : int { kWaitNoCursor = 0, kWaitClick = 1, kWaitPage = 2 };
 
@@ -88,33 +89,5 @@ void CmdIsskip(Engine &e);
 void CmdIspage(Engine &e);
 void CmdIsfull(Engine &e);
 void CmdClickvoice(Engine &e);
-
-inline constexpr KeywordEntry kWaitKeywords[] = {
-	// name              handler            scope
-	{"click",            CmdClick,          KeywordScope::Anywhere},
-	{"lrclick",          CmdLrclick,        KeywordScope::Anywhere},
-	{"clickpos",         CmdClickpos,       KeywordScope::Anywhere},
-	{"clickclear",       CmdClickclear,     KeywordScope::Anywhere},
-	{"lr_trap_value",    CmdLrTrapValue,    KeywordScope::Anywhere},
-	{"wait",             CmdWait,           KeywordScope::Anywhere},
-	{"delay",            CmdDelay,          KeywordScope::Anywhere},
-	{"resettimer",       CmdResettimer,     KeywordScope::Anywhere},
-	{"waittimer",        CmdWaittimer,      KeywordScope::Anywhere},
-	{"gettimer",         CmdGettimer,       KeywordScope::Anywhere},
-	{"setcursor",        CmdSetcursor,      KeywordScope::Anywhere},
-	{"abssetcursor",     CmdAbssetcursor,   KeywordScope::Anywhere},
-	{"automode",         CmdAutomode,       KeywordScope::DefineOnly},
-	{"automode_time",    CmdAutomodeTime,   KeywordScope::Anywhere},
-	{"automode_time2",   CmdAutomodeTime2,  KeywordScope::Anywhere},
-	{"autoclick",        CmdAutoclick,      KeywordScope::Anywhere},
-	{"clickskippage",    CmdClickskippage,  KeywordScope::DefineOnly},
-	{"kidokumode",       CmdKidokumode,     KeywordScope::Anywhere},
-	{"kidokuskip",       CmdKidokuskip,     KeywordScope::DefineOnly},
-	{"skipoff",          CmdSkipoff,        KeywordScope::Anywhere},
-	{"isskip",           CmdIsskip,         KeywordScope::Anywhere},
-	{"ispage",           CmdIspage,         KeywordScope::Anywhere},
-	{"isfull",           CmdIsfull,         KeywordScope::Anywhere},
-	{"clickvoice",       CmdClickvoice,     KeywordScope::DefineOnly},
-};
 
 }  // namespace velmarin
