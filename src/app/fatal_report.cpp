@@ -1,5 +1,6 @@
 // app/fatal_report.cpp: the fatal-error box.
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "app/shell.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
@@ -13,7 +14,8 @@ void ShowFatalReport(Engine &e, const std::string &title, const std::string &mes
 	e.app.reportingFatal = true;
 	platform::StopTimer();
 	try {
-		// The error save (slot 999) and the layer plug-ins' finalize run here once they exist.
+		WriteErrorSave(e);
+		FinaliseLayerPlugins(e);
 	} catch (const FatalError &) {
 	}
 	ScriptLocation where = LocateForReport(e.script, e.script.pos);
@@ -23,7 +25,7 @@ void ShowFatalReport(Engine &e, const std::string &title, const std::string &mes
 	text += SjFormat(" line:%d\n", where.line);
 	text += where.context;
 	platform::MessageBox(platform::BoxKind::Ok, "fatal", title, text);
-	// All sound stops here without fading once the sound channels exist.
+	StopAllSound(e);
 }
 
 }  // namespace velmarin

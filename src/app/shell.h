@@ -19,9 +19,6 @@ struct RunRequest {
 
 int RunEngine(Engine &e, const RunRequest &request);
 
-// Initialisation from the kinsoku step on (start-up, and after definereset).
-void Reinitialise(Engine &e);
-
 // The fatal report: file, line and context added to the message, the box shown.
 void ShowFatalReport(Engine &e, const std::string &title, const std::string &message);
 

@@ -1,14 +1,16 @@
 // app/startup.cpp: the process from start to end: the start-up checks, the
 // initialisation steps, the run loop and the shutdown.
 //
-// [SECTION] Initialisation
-// [SECTION] Run loop and shutdown
+// [SECTION] Start-up
+// [SECTION] Run loop
 // [SECTION] Commands
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "app/engine.h"
+#include "app/hooks.h"
+#include "app/lifecycle.h"
 #include "app/shell.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
@@ -23,7 +25,7 @@ Engine *gRunning = nullptr;
 Engine *RunningEngine() { return gRunning; }
 void SetRunningEngine(Engine *e) { gRunning = e; }
 
-// [SECTION] Initialisation
+// [SECTION] Start-up
 
 namespace {
 
@@ -41,33 +43,8 @@ void ReadConfig(AppContext &app) {
 
 }  // namespace
 
-void Reinitialise(Engine &e) {
-	// Steps 10 to 30; the steps of subsystems still to come join in their place.
-	SetKinsokuDefaults(e.text.window);           // 10
-	e.exec.userCommands.clear();                 // 11
-	ClearDeclarations(e.vars);                   // 12, 21
-	SetInitialTextWindow(e);                     // 13
-	ResetEffectSettings(e.effects);              // 13
-	SeedRandom(e.random, platform::NowMs());     // 14
-	LoadScript(e);                               // 16
-	SetDefaultStandingPositions(e);              // 17
-	CreateScreenPictures(e);                     // 18, 21
-	ClearLocals(e.vars);                         // 19
-	ClearGlobals(e.vars);                        // 20: until gloval.sav is read here
-	ResetEffectTable(e.effects);                 // 21
-	SeedShakeRandom(e.effects, platform::NowMs());
-	BuildLabelIndex(e.script);                   // 25
-	e.app.reinitRequest = false;                 // 24
-	RunStatements(e, true);                      // 26
-	e.app.environmentRead = true;                // 29
-	platform::ShowMainWindow();                  // 30
-	e.app.windowShown = true;
-	PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
-	platform::SleepMs(500);
-	platform::StartTimer(30);
-}
 
-// [SECTION] Run loop and shutdown
+// [SECTION] Run loop
 
 namespace {
 
@@ -80,14 +57,6 @@ namespace {
 	}
 }
 
-void Shutdown(Engine &e) {
-	platform::StopTimer();
-	CloseCsvFileAtShutdown(e);
-	// The global files are written here once they exist, and only when the
-	// environment file was read in this run, so an early end cannot reset the
-	// player's settings.
-	(void)e;
-}
 
 int StartAndRun(Engine &e, const RunRequest &request) {
 	std::string error;
@@ -153,8 +122,7 @@ int RunEngine(Engine &e, const RunRequest &request) {
 void CmdCaption(Engine &e) { platform::SetWindowTitle(ReadStringExpr(e)); }
 
 void CmdEnd(Engine &e) {
-	// Layer plug-ins are finalised here once they exist.
-	(void)e;
+	FinaliseLayerPlugins(e);
 	throw ProcessExit{0};
 }
 

@@ -1,6 +1,7 @@
 #include "app/window_proc.h"
 
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "common/sjis.h"
 #include "graphics/scene.h"
 #include "platform/platform.h"
@@ -25,7 +26,8 @@ void ConfirmClose(Engine &e) {
 		return;
 	}
 	e.app.quit = true;
-	// Layer plug-ins are finalised and skip modes end here once they exist.
+	FinaliseLayerPlugins(e);
+	StopSkipAndAuto(e);
 	throw ProcessExit{0};
 }
 
@@ -46,8 +48,7 @@ void HandleCommand(Engine &e, int command) {
 		platform::PostMessage(platform::Message{platform::MsgType::Command, e.app.fullScreen ? kCmdWindowed : kCmdFullScreen});
 		break;
 	case kCmdSkip:
-		// Once the read history exists, an unread statement refuses skipping here.
-		e.waits.game.skipMode = true;
+		if (SkipAllowedHere(e)) e.waits.game.skipMode = true;
 		break;
 	case kCmdOnePage:
 		e.waits.pageAtOnce = true;
@@ -107,7 +108,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 			break;
 		}
 		(left ? in.leftClicked : in.rightClicked) = true;
-		// A voice started by a v shorthand stops here once sound exists.
+		StopClickVoice(e);
 		if (w.clickValueOn) {
 			NumericVar(e.vars, w.clickValueVar) = left ? 1 : -1;
 			w.clickValueOn = false;

@@ -1,14 +1,13 @@
-// script/executor.cpp: the statement loop, the dispatcher, defsub, game and
-// the engine reset.
+// script/executor.cpp: the statement loop, the dispatcher, defsub and game.
 //
 // [SECTION] Statement loop
 // [SECTION] Display-text statements
 // [SECTION] Dispatch
 // [SECTION] defsub and game
-// [SECTION] Engine reset
 #include "script/executor.h"
 
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "platform/platform.h"
@@ -265,11 +264,7 @@ void Dispatch(Engine &e, std::string_view token, bool defineMode) {
 		k->handler(e);
 		return;
 	}
-	// The voice shorthands: v<name> and dv<name> play voice\<name>.wav, mv<name>
-	// plays voice\<name>.mp3. They are accepted here and play once the sound
-	// channels exist.
-	if (!token.empty() && token[0] == 'v') return;
-	if (token.size() >= 2 && (token.substr(0, 2) == "dv" || token.substr(0, 2) == "mv")) return;
+	if (PlayVoiceShorthand(e, token)) return;
 	std::string name(token);
 	ReportFatal(Sj("構文エラー"), SjFormat("不正な命令\"%s\"です。", name.c_str()));
 }
@@ -286,24 +281,9 @@ void CmdDefsub(Engine &e) {
 }
 
 void CmdGame(Engine &e) {
-	// The menu and the layer plug-ins join here as they come.
+	StartGame(e);
 	e.text.window.selectedFont = e.text.window.defaultFont;
 	e.exec.gameReached = true;
-}
-
-// [SECTION] Engine reset
-
-void EngineReset(Engine &e) {
-	CloseCsvFile(e);
-	e.app.resetPending = false;
-	ResetTextWindow(e);    // 5, 6: the page log, the window's reset values
-	ResetWaits(e);         // 5, 7: skip and automatic modes off, the default cursors
-	ResetSceneForGame(e);  // 8
-	ClearLocals(e.vars);
-	GotoLabel(e.script, "start");
-	e.calls.depth = 0;
-	ResetSceneFilters(e);  // 12
-	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
 }
 
 }  // namespace velmarin

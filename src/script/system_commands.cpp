@@ -2,6 +2,7 @@
 #include "script/system_commands.h"
 
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "common/sjis.h"
 #include "platform/platform.h"
 #include "script/command_targets.h"
@@ -104,8 +105,7 @@ void CmdWinexec(Engine &e) {
 	std::string commandLine = ReadStringExpr(e);
 	ExpectComma(e.script);
 	int32_t wait = ReadExpression(e);
-	// The CD music, the music device and the wave device stop here once the
-	// sound channels exist.
+	StopAllSound(e);
 	int program = platform::StartProgram(commandLine);
 	if (wait == 0) return;
 	// Our choice: the wait ends when the program exits (a program that could

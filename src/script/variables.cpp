@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "script/operands.h"
@@ -183,7 +184,7 @@ void CmdStralias(Engine &e) {
 }
 
 void CmdDefinereset(Engine &e) {
-	// All sound stops at once here once the sound channels exist.
+	StopAllSound(e);
 	e.app.reinitRequest = true;
 }
 

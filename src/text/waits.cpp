@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "common/fatal.h"
 #include "graphics/display.h"
 #include "graphics/draw_picture.h"
@@ -87,8 +88,7 @@ namespace {
 
 bool AutoModeDone(const Engine &e, uint32_t start, uint32_t now) {
 	const WaitState &w = e.waits;
-	if (!w.game.autoMode) return false;
-	// The voice has ended: once sound exists, the wait also waits for it.
+	if (!w.game.autoMode || VoiceIsPlaying(e)) return false;
 	int64_t wait = w.autoModeTime >= 0 ? w.autoModeTime
 	                                   : static_cast<int64_t>(-static_cast<int64_t>(w.autoModeTime)) *
 	                                         e.text.characterCount;
@@ -173,7 +173,8 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 	for (;;) {
 		uint32_t now = platform::NowMs();
 		if (!globalsWritten && static_cast<int32_t>(now - start) > 1000) {
-			globalsWritten = true;  // the global files are written here once they exist
+			globalsWritten = true;
+			WriteGlobalFiles(e);
 		}
 		if (AutoModeDone(e, start, now)) break;
 		if (g.autoClick && Reached(now, start + static_cast<uint32_t>(g.autoClickTime))) break;
@@ -187,10 +188,9 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 		}
 		if (g.skipMode) break;
 		if (kind != kWaitNoCursor && !g.autoClick && (e.input.rightClicked || platform::KeyIsDown(platform::kVkEscape))) {
-			// The system menu opens here once it exists; until then the right
-			// click is only taken.
 			while (platform::KeyIsDown(platform::kVkEscape) && !ResetRequested(e)) PumpOneMessage(e, 5);
 			e.input.rightClicked = false;
+			OpenSystemMenu(e);
 		}
 		AnimationTick(e);
 		cursor.Tick();
@@ -199,7 +199,7 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 			return;
 		}
 	}
-	// The click and page sounds play here once sound exists (not in skip mode).
+	if (!g.skipMode) PlayUiSound(e, kind == kWaitPage ? e.waits.pageSound : e.waits.clickSound);
 	g.waitKind = kWaitNoCursor;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/engine.h"
+#include "app/lifecycle.h"
 #include "app/shell.h"
 #include "common/sjis.h"
 

@@ -1,0 +1,70 @@
+// app/lifecycle.cpp: re-initialisation, the engine reset and the shutdown.
+//
+// Each is the ordered list of every subsystem's step; a new subsystem adds
+// its steps here, in the place its start-up order gives.
+//
+// [SECTION] Re-initialisation
+// [SECTION] Engine reset
+// [SECTION] Shutdown
+#include "app/lifecycle.h"
+
+#include "app/engine.h"
+#include "app/hooks.h"
+#include "platform/platform.h"
+
+namespace velmarin {
+
+// [SECTION] Re-initialisation
+
+void Reinitialise(Engine &e) {
+	// Steps 10 to 30; the steps of subsystems still to come join in their place.
+	SetKinsokuDefaults(e.text.window);           // 10
+	e.exec.userCommands.clear();                 // 11
+	ClearDeclarations(e.vars);                   // 12, 21
+	SetInitialTextWindow(e);                     // 13
+	ResetEffectSettings(e.effects);              // 13
+	SeedRandom(e.random, platform::NowMs());     // 14
+	LoadScript(e);                               // 16
+	SetDefaultStandingPositions(e);              // 17
+	CreateScreenPictures(e);                     // 18, 21
+	ClearLocals(e.vars);                         // 19
+	ClearGlobals(e.vars);                        // 20: until gloval.sav is read here
+	ResetEffectTable(e.effects);                 // 21
+	SeedShakeRandom(e.effects, platform::NowMs());
+	BuildLabelIndex(e.script);                   // 25
+	e.app.reinitRequest = false;                 // 24
+	RunStatements(e, true);                      // 26
+	e.app.environmentRead = true;                // 29
+	platform::ShowMainWindow();                  // 30
+	e.app.windowShown = true;
+	PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
+	platform::SleepMs(500);
+	platform::StartTimer(30);
+}
+
+// [SECTION] Engine reset
+
+void EngineReset(Engine &e) {
+	CloseCsvFile(e);
+	e.app.resetPending = false;
+	ResetTextWindow(e);    // 5, 6: the page log, the window's reset values
+	ResetWaits(e);         // 5, 7: skip and automatic modes off, the default cursors
+	ResetSceneForGame(e);  // 8
+	ClearLocals(e.vars);
+	GotoLabel(e.script, "start");
+	e.calls.depth = 0;
+	ResetSceneFilters(e);  // 12
+	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
+}
+
+// [SECTION] Shutdown
+
+void Shutdown(Engine &e) {
+	platform::StopTimer();
+	CloseCsvFileAtShutdown(e);
+	// Only when the environment file was read in this run, so an early end
+	// cannot reset the player's settings.
+	if (e.app.environmentRead) WriteGlobalFiles(e);
+}
+
+}  // namespace velmarin
