@@ -4,8 +4,8 @@
 // needs one record takes only that record, so tests can build it alone.
 #pragma once
 #include "app/app_context.h"
-#include "app/window_proc.h"
 #include "graphics/effects.h"
+#include "interaction/waiting.h"
 #include "graphics/picture.h"
 #include "graphics/scene.h"
 #include "resources/archive.h"

@@ -1,3 +1,4 @@
+// app/window_proc.cpp: the window procedure and the window menu's commands.
 #include "app/window_proc.h"
 
 #include "app/engine.h"
@@ -7,16 +8,6 @@
 #include "platform/platform.h"
 
 namespace velmarin {
-
-bool WaitMustEnd(const Engine &e) { return e.app.quit || e.app.restartRequest || e.app.resetPending; }
-
-bool PumpOneMessage(Engine &e, int sleepMs) {
-	if (sleepMs > 0) platform::SleepMs(static_cast<uint32_t>(sleepMs));
-	platform::Message m;
-	if (!platform::TakeMessage(m)) return false;
-	HandleMessage(e, m);
-	return true;
-}
 
 void ConfirmClose(Engine &e) {
 	platform::StopTimer();

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/engine.h"
-#include "app/window_proc.h"
+#include "interaction/waiting.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/effect_kernels.h"
@@ -48,12 +48,6 @@ void SeedShakeRandom(EffectState &fx, uint32_t seed) { fx.shakeRandom = 0x9E3779
 
 // [SECTION] Waiting between frames
 
-namespace {
-
-bool Interrupted(const Engine &e) { return WaitMustEnd(e); }
-
-}  // namespace
-
 bool WaitUntil(Engine &e, uint32_t start, int64_t offsetMs) {
 	bool looked = false;
 	for (;;) {
@@ -67,7 +61,7 @@ bool WaitUntil(Engine &e, uint32_t start, int64_t offsetMs) {
 			PumpOneMessage(e, 0);
 		}
 		looked = true;
-		if (Interrupted(e)) return false;
+		if (WaitMustEnd(e)) return false;
 	}
 	return true;
 }
@@ -77,7 +71,7 @@ namespace {
 // One message between frames of a transition paced by its own levels.
 bool NextFrame(Engine &e) {
 	PumpOneMessage(e, 2);
-	return !Interrupted(e);
+	return !WaitMustEnd(e);
 }
 
 uint32_t Elapsed(uint32_t start) { return platform::NowMs() - start; }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/engine.h"
-#include "app/window_proc.h"
+#include "interaction/waiting.h"
 #include "graphics/effects.h"
 #include "graphics/scene.h"
 #include "platform/platform.h"

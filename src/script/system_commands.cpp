@@ -2,6 +2,7 @@
 #include "script/system_commands.h"
 
 #include "app/engine.h"
+#include "interaction/waiting.h"
 #include "app/hooks.h"
 #include "common/sjis.h"
 #include "platform/platform.h"

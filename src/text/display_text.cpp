@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/engine.h"
+#include "interaction/waiting.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/display.h"
@@ -115,8 +116,6 @@ void FlushWindow(Writer &wr) {
 	if (wr.flushAtEnd && wr.anyDrawn) ShowWindowRect(wr.e, 1);
 }
 
-bool Interrupted(const Engine &e) { return WaitMustEnd(e); }
-
 // Blends a cell's coverage into the text layer at (x, y) in `colour`.
 void BlendIntoLayer(Engine &e, const CellCoverage &cell, int x, int y, const std::array<uint8_t, 3> &colour) {
 	TextLayer &l = e.text.layer;
@@ -152,7 +151,7 @@ void Pace(Writer &wr) {
 	if (IsSkipping(e) || CtrlHeld(e)) return;
 	const uint32_t s = static_cast<uint32_t>(std::max(0, EffectiveTextSpeed(wr.w)));
 	while (platform::NowMs() - wr.t0 < s) {
-		if (Interrupted(e)) return;
+		if (WaitMustEnd(e)) return;
 		const bool clickedBefore = e.input.leftClicked;
 		bool handled = PumpOneMessage(e, 5);
 		if (handled && ((e.input.leftClicked && !clickedBefore) || CtrlHeld(e) ||
@@ -194,7 +193,7 @@ void Wait(Writer &wr, int kind, int32_t resumeAt) {
 		return;
 	}
 	ClickWait(e, kind, wr.drawX, wr.drawY);
-	if (Interrupted(e)) {
+	if (WaitMustEnd(e)) {
 		wr.ended = true;
 		return;
 	}
@@ -329,7 +328,7 @@ void Bang(Writer &wr) {
 		wr.i += 2;
 		int ms = ReadDigits(wr, any);
 		TimedWait(wr, static_cast<uint32_t>(ms), kind == 'd');
-		if (Interrupted(wr.e)) wr.ended = true;
+		if (WaitMustEnd(wr.e)) wr.ended = true;
 		return;
 	}
 	if (kind == 's') {

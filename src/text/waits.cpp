@@ -16,6 +16,7 @@
 #include "graphics/draw_picture.h"
 #include "graphics/scene.h"
 #include "graphics/picture_loader.h"
+#include "interaction/waiting.h"
 #include "platform/platform.h"
 #include "script/operands.h"
 
@@ -26,8 +27,6 @@ namespace {
 // Deadlines are compared by a signed difference, so waits survive the
 // millisecond clock wrapping.
 inline bool Reached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
-
-bool ResetRequested(const Engine &e) { return WaitMustEnd(e); }
 
 // Takes the clicks and characters waiting when a wait begins, so a click
 // made before it does not answer it.
@@ -50,18 +49,6 @@ struct AwaitingInput {
 }  // namespace
 
 // [SECTION] Modes
-
-bool IsSkipping(const Engine &e) { return e.waits.game.skipMode; }
-
-void StopSkipAndAuto(Engine &e) {
-	e.waits.game.skipMode = false;
-	e.waits.game.autoMode = false;
-}
-
-bool CtrlHeld(const Engine &e) {
-	if (!platform::KeyIsDown(platform::kVkControl)) return false;
-	return !e.waits.ctrlAlt || platform::KeyIsDown(platform::kVkMenu);
-}
 
 void ResetWaits(Engine &e) {
 	WaitState::Game &g = e.waits.game;
@@ -167,7 +154,7 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 	g.waitKind = kind;
 	CursorOnScreen cursor(e, kind, cursorX, cursorY);
 	uint32_t start = platform::NowMs();
-	if (ResetRequested(e)) return;
+	if (WaitMustEnd(e)) return;
 	AwaitingInput awaiting;
 	bool globalsWritten = false;
 	for (;;) {
@@ -188,13 +175,13 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 		}
 		if (g.skipMode) break;
 		if (kind != kWaitNoCursor && !g.autoClick && (e.input.rightClicked || platform::KeyIsDown(platform::kVkEscape))) {
-			while (platform::KeyIsDown(platform::kVkEscape) && !ResetRequested(e)) PumpOneMessage(e, 5);
+			while (platform::KeyIsDown(platform::kVkEscape) && !WaitMustEnd(e)) PumpOneMessage(e, 5);
 			e.input.rightClicked = false;
 			OpenSystemMenu(e);
 		}
-		AnimationTick(e);
+		WaitTick(e);
 		cursor.Tick();
-		if (ResetRequested(e)) {
+		if (WaitMustEnd(e)) {
 			g.waitKind = kWaitNoCursor;
 			return;
 		}
@@ -213,7 +200,7 @@ void TimedWait(Engine &e, int32_t ms, bool clickEnds) {
 	std::optional<AwaitingInput> awaiting;
 	if (clickEnds) awaiting.emplace();
 	for (;;) {
-		if (ResetRequested(e)) return;
+		if (WaitMustEnd(e)) return;
 		platform::SleepMs(2);
 		platform::Message m;
 		if (platform::TakeMessage(m)) {
@@ -224,7 +211,7 @@ void TimedWait(Engine &e, int32_t ms, bool clickEnds) {
 			if (clickEnds && CtrlHeld(e)) return;
 		}
 		if (clickEnds && e.waits.game.skipMode) return;
-		AnimationTick(e);
+		WaitTick(e);
 		if (Reached(platform::NowMs(), deadline)) return;
 	}
 }
@@ -263,9 +250,9 @@ void CmdClick(Engine &e) { ClickWait(e, kWaitNoCursor, 0, 0); }
 void CmdLrclick(Engine &e) {
 	e.input.leftClicked = e.input.rightClicked = false;
 	AwaitingInput awaiting;
-	while (!e.input.leftClicked && !e.input.rightClicked && !ResetRequested(e)) {
+	while (!e.input.leftClicked && !e.input.rightClicked && !WaitMustEnd(e)) {
 		PumpOneMessage(e, 5);
-		AnimationTick(e);
+		WaitTick(e);
 	}
 	e.calls.resultValue = e.input.leftClicked ? 1 : 0;
 	e.input.leftClicked = e.input.rightClicked = false;
@@ -306,9 +293,9 @@ void CmdResettimer(Engine &e) { e.waits.timerBase = platform::NowMs(); }
 void CmdWaittimer(Engine &e) {
 	uint32_t deadline = e.waits.timerBase + static_cast<uint32_t>(ReadExpression(e));
 	PumpOneMessage(e, 0);
-	while (!Reached(platform::NowMs(), deadline) && !ResetRequested(e)) {
+	while (!Reached(platform::NowMs(), deadline) && !WaitMustEnd(e)) {
 		PumpOneMessage(e, 5);
-		AnimationTick(e);
+		WaitTick(e);
 	}
 }
 

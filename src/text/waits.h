@@ -1,9 +1,8 @@
 // text/waits.h: waiting for the player: click and page waits, timed waits,
 // the timer, and the skip, automatic and automatic-click modes.
 //
-// Every wait loops: it sleeps 2 or 5 ms, handles at most one window message
-// and looks at the flags the window procedure sets. One WaitState lives in
-// Engine::waits.
+// Each wait loops over the shared pieces of interaction/waiting.h. One
+// WaitState lives in Engine::waits.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -58,10 +57,6 @@ struct WaitState {
 void ClickWait(Engine &e, int kind, int cursorX, int cursorY);
 // Waits `ms` milliseconds; with clickEnds a click, Ctrl or skip mode end it sooner.
 void TimedWait(Engine &e, int32_t ms, bool clickEnds);
-bool IsSkipping(const Engine &e);
-void StopSkipAndAuto(Engine &e);
-// Ctrl held (with Alt, under ctrlalt) counts as skipping.
-bool CtrlHeld(const Engine &e);
 // The engine reset's part: modes off, the default cursors loaded.
 void ResetWaits(Engine &e);
 
