@@ -24,24 +24,12 @@ inline bool IsCommandStart(uint8_t b) {
 	return (l >= 'a' && l <= 'z') || b == '_';
 }
 
-// The built-in keyword a game-mode statement dispatches to, when Dispatch
-// would run it directly (not a user command); nullptr otherwise.
-const KeywordEntry *PlainKeyword(const Engine &e, std::string_view token) {
-	if (!token.empty() && token[0] == '_') {
-		token.remove_prefix(1);
-	} else {
-		for (const std::string &name : e.exec.userCommands)
-			if (name == token) return nullptr;
-	}
-	return FindKeyword(token, false);
-}
-
 void RunCommandStatement(Engine &e, bool defineMode) {
 	ScriptText &s = e.script;
 	DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
 	// The script and the user commands do not change during the game, so a
 	// statement at the same position dispatches the same way. (A trace of
-	// commands, when the debug window has one, must go through Dispatch.)
+	// commands, when the debug window has one, joins ResolveStatement's callers.)
 	if (!defineMode && memo.pos == s.pos && !e.app.resetPending) {
 		s.pos = memo.operandPos;
 		memo.keyword->handler(e);
@@ -51,9 +39,10 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 	Token token;
 	ReadToken(s, token);
 	if (!defineMode && !e.app.resetPending) {
-		if (const KeywordEntry *k = PlainKeyword(e, token.View())) {
-			memo = DispatchMemo{start, s.pos, k};
-			k->handler(e);
+		ResolvedStatement r = ResolveStatement(e, token.View(), false);
+		if (r.kind == ResolvedStatement::Keyword) {
+			memo = DispatchMemo{start, s.pos, r.keyword};
+			r.keyword->handler(e);
 			return;
 		}
 	}
@@ -245,27 +234,35 @@ void RunTextTag(Engine &e, TagState &tags) {
 
 // [SECTION] Dispatch
 
+ResolvedStatement ResolveStatement(const Engine &e, std::string_view token, bool defineMode) {
+	bool builtInOnly = !token.empty() && token[0] == '_';
+	if (builtInOnly) token.remove_prefix(1);
+	if (!builtInOnly)
+		for (const std::string &name : e.exec.userCommands)
+			if (name == token) return {ResolvedStatement::UserCommand, nullptr, token};
+	if (const KeywordEntry *k = FindKeyword(token, defineMode)) return {ResolvedStatement::Keyword, k, token};
+	return {ResolvedStatement::Unknown, nullptr, token};
+}
+
 void Dispatch(Engine &e, std::string_view token, bool defineMode) {
 	if (e.app.resetPending) {
 		EngineReset(e);
 		return;
 	}
-	bool builtInOnly = !token.empty() && token[0] == '_';
-	if (builtInOnly) token.remove_prefix(1);
-	if (!builtInOnly) {
-		for (const std::string &name : e.exec.userCommands) {
-			if (name != token) continue;
-			PushCall(e.calls, e.script.pos, "defsub文のせいでスタックが溢れました。");
-			GotoLabel(e.script, token);
-			return;
-		}
-	}
-	if (const KeywordEntry *k = FindKeyword(token, defineMode)) {
-		k->handler(e);
+	ResolvedStatement r = ResolveStatement(e, token, defineMode);
+	switch (r.kind) {
+	case ResolvedStatement::UserCommand:
+		PushCall(e.calls, e.script.pos, "defsub文のせいでスタックが溢れました。");
+		GotoLabel(e.script, r.name);
 		return;
+	case ResolvedStatement::Keyword:
+		r.keyword->handler(e);
+		return;
+	case ResolvedStatement::Unknown:
+		break;
 	}
-	if (PlayVoiceShorthand(e, token)) return;
-	std::string name(token);
+	if (PlayVoiceShorthand(e, r.name)) return;
+	std::string name(r.name);
 	ReportFatal(Sj("構文エラー"), SjFormat("不正な命令\"%s\"です。", name.c_str()));
 }
 

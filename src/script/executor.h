@@ -42,9 +42,20 @@ struct Executor {
 // Runs statements until the define section ends (define mode), the quit flag
 // or the re-initialisation request.
 void RunStatements(Engine &e, bool defineMode);
+// What a command token names: a user command (defsub, looked for first
+// unless the token starts with '_', which is dropped), a built-in keyword
+// (define-only ones only in define mode), or nothing known. Every path that
+// runs a command statement resolves it here.
+struct ResolvedStatement {
+	enum Kind { UserCommand, Keyword, Unknown } kind;
+	const KeywordEntry *keyword;  // for Keyword
+	std::string_view name;        // the token without its '_'
+};
+ResolvedStatement ResolveStatement(const Engine &e, std::string_view token, bool defineMode);
 // Runs one command statement whose keyword has been read.
 void Dispatch(Engine &e, std::string_view token, bool defineMode);
-// Every per-game state to its reset value; execution at *start.
+// Every per-game state to its reset value; execution at *start. Defined with
+// the rest of the life cycle in app/lifecycle.cpp.
 void EngineReset(Engine &e);
 
 void CmdDefsub(Engine &e);
