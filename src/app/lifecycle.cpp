@@ -49,11 +49,10 @@ void EngineReset(Engine &e) {
 	e.app.resetPending = false;
 	ResetTextWindow(e);    // 5, 6: the page log, the window's reset values
 	ResetWaits(e);         // 5, 7: skip and automatic modes off, the default cursors
-	ResetSceneForGame(e);  // 8
+	ResetSceneForGame(e);  // 8, 12: the filters too
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
-	e.calls.depth = 0;
-	ResetSceneFilters(e);  // 12
+	e.calls.game = CallStack::Game{};
 	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
 }
 

@@ -19,7 +19,7 @@ namespace velmarin {
 Sprite &SpriteAt(Engine &e, int32_t number) {
 	if (number < 0 || number >= kSpriteCount)
 		ReportFatal(Sj("エラー"), SjFormat("スプライト番号%dは範囲外です。", static_cast<int>(number)));
-	return e.scene.sprites[static_cast<size_t>(number)];
+	return e.scene.game.sprites[static_cast<size_t>(number)];
 }
 
 PixelRect AffectedArea(const Picture &p, int x, int y) {
@@ -42,11 +42,11 @@ bool CoversScreen(const Picture &p, int x, int y, int w, int h) {
 	return x <= 0 && y <= 0 && x + p.VisibleCellWidth() >= w && y + p.surface.height >= h;
 }
 
-bool StandingShown(const Scene &s) { return !s.allHidden || s.standingSurviveAllHide; }
+bool StandingShown(const Scene &s) { return !s.game.allHidden || s.standingSurviveAllHide; }
 
 // The slots in drawing order (the last one on top).
 int SlotOrder(const Scene &s, int out[3]) {
-	if (s.slotOrder.empty()) {
+	if (s.game.slotOrder.empty()) {
 		out[0] = kSlotLeft;
 		out[1] = kSlotCentre;
 		out[2] = kSlotRight;
@@ -54,8 +54,8 @@ int SlotOrder(const Scene &s, int out[3]) {
 	}
 	int n = 0;
 	// The letters are taken from the third to the first, so the first is on top.
-	for (int i = std::min<int>(3, static_cast<int>(s.slotOrder.size())) - 1; i >= 0; --i) {
-		char c = static_cast<char>(s.slotOrder[static_cast<size_t>(i)] | 0x20);
+	for (int i = std::min<int>(3, static_cast<int>(s.game.slotOrder.size())) - 1; i >= 0; --i) {
+		char c = static_cast<char>(s.game.slotOrder[static_cast<size_t>(i)] | 0x20);
 		if (c == 'l') out[n++] = kSlotLeft;
 		else if (c == 'c') out[n++] = kSlotCentre;
 		else if (c == 'r') out[n++] = kSlotRight;
@@ -64,8 +64,8 @@ int SlotOrder(const Scene &s, int out[3]) {
 }
 
 bool AnythingCoversScreen(const Scene &s, int w, int h) {
-	if (!s.allHidden) {
-		for (const Sprite &sp : s.sprites)
+	if (!s.game.allHidden) {
+		for (const Sprite &sp : s.game.sprites)
 			if (!sp.tag.empty() && sp.tag[0] != '*' && sp.visible && CoversScreen(sp.picture, sp.x, sp.y, w, h))
 				return true;
 	}
@@ -73,7 +73,7 @@ bool AnythingCoversScreen(const Scene &s, int w, int h) {
 		int order[3];
 		int n = SlotOrder(s, order);
 		for (int i = 0; i < n; ++i) {
-			const StandingSlot &slot = s.slots[static_cast<size_t>(order[i])];
+			const StandingSlot &slot = s.game.slots[static_cast<size_t>(order[i])];
 			if (!slot.tag.empty() && CoversScreen(slot.picture, slot.x, slot.y, w, h)) return true;
 		}
 	}
@@ -82,7 +82,7 @@ bool AnythingCoversScreen(const Scene &s, int w, int h) {
 
 void DrawBackground(Scene &s, const PixelRect &r, int w, int h) {
 	Surface &comp = s.composition.surface;
-	Picture &bg = s.background;
+	Picture &bg = s.game.background;
 	if (s.placement.x == -1) {
 		bool covers = bg.HasSurface() && bg.VisibleCellWidth() >= w && bg.surface.height >= h;
 		if (!covers) FillRect(comp, r, 0, 0, 0);
@@ -105,7 +105,7 @@ void DrawSprite(Scene &s, Sprite &sp, const PixelRect &r) {
 }
 
 void ApplyFilters(Scene &s, const PixelRect &r) {
-	const SceneFilters &f = s.filters;
+	const SceneFilters &f = s.game.filters;
 	if (!f.monochrome && f.negative != 1 && f.negative != 2) return;
 	Surface &comp = s.composition.surface;
 	int pixels = r.x2 - r.x1 + 1;
@@ -132,13 +132,13 @@ void ComposeScene(Engine &e, const PixelRect *rect) {
 
 	if (!AnythingCoversScreen(s, w, h)) DrawBackground(s, r, w, h);
 	int z = std::clamp(s.humanZ, 0, kSpriteCount - 1);
-	if (!s.allHidden)
-		for (int n = kSpriteCount - 1; n > z; --n) DrawSprite(s, s.sprites[static_cast<size_t>(n)], r);
+	if (!s.game.allHidden)
+		for (int n = kSpriteCount - 1; n > z; --n) DrawSprite(s, s.game.sprites[static_cast<size_t>(n)], r);
 	if (StandingShown(s)) {
 		int order[3];
 		int count = SlotOrder(s, order);
 		for (int i = 0; i < count; ++i) {
-			StandingSlot &slot = s.slots[static_cast<size_t>(order[i])];
+			StandingSlot &slot = s.game.slots[static_cast<size_t>(order[i])];
 			if (!slot.tag.empty()) DrawPicture(slot.picture, s.composition.surface, &r, slot.x, slot.y);
 		}
 	}
@@ -147,12 +147,12 @@ void ComposeScene(Engine &e, const PixelRect *rect) {
 		ApplyFilters(s, r);
 		DrawWindow(e, s.composition.surface, r.x1, r.y1, r.x2, r.y2);
 	}
-	if (!s.allHidden)
-		for (int n = z; n >= 0; --n) DrawSprite(s, s.sprites[static_cast<size_t>(n)], r);
+	if (!s.game.allHidden)
+		for (int n = z; n >= 0; --n) DrawSprite(s, s.game.sprites[static_cast<size_t>(n)], r);
 	if (!windowBehind) ApplyFilters(s, r);
 	// The bars and number displays join here with the sprite commands.
 	if (!windowBehind) DrawWindow(e, s.composition.surface, r.x1, r.y1, r.x2, r.y2);
-	if (rect && *rect == s.dirty.r) s.dirty.composed = true;
+	if (rect && *rect == s.game.dirty.r) s.game.dirty.composed = true;
 }
 
 // [SECTION] Animation
@@ -186,7 +186,7 @@ void AnimationTick(Engine &e) {
 	Scene &s = e.scene;
 	uint32_t now = platform::NowMs();
 	bool changed = false;
-	for (Sprite &sp : s.sprites) {
+	for (Sprite &sp : s.game.sprites) {
 		if (sp.tag.empty() || !sp.visible) continue;
 		// Layer plug-in timers are called here once layer plug-ins exist.
 		if (sp.tag[0] == '*') continue;
@@ -195,7 +195,7 @@ void AnimationTick(Engine &e) {
 			changed = true;
 		}
 	}
-	for (StandingSlot &slot : s.slots) {
+	for (StandingSlot &slot : s.game.slots) {
 		if (slot.tag.empty()) continue;
 		if (AdvanceCell(slot.picture, now)) {
 			MarkAffected(e, slot.picture, slot.x, slot.y);

@@ -11,7 +11,7 @@
 namespace velmarin {
 
 void MarkDirty(Engine &e, int x1, int y1, int x2, int y2) {
-	DirtyRect &d = e.scene.dirty;
+	DirtyRect &d = e.scene.game.dirty;
 	// Kept: the rectangle (0, 0, 0, 0) stands for "empty", so a dirty area
 	// that is exactly the top-left pixel is lost.
 	if (d.Empty()) {
@@ -30,7 +30,7 @@ void MarkDirty(Engine &e, int x1, int y1, int x2, int y2) {
 }
 
 void ShowDirtyNow(Engine &e) {
-	DirtyRect &d = e.scene.dirty;
+	DirtyRect &d = e.scene.game.dirty;
 	if (d.Empty()) return;
 	PixelRect r = d.r;
 	if (!d.composed) ComposeScene(e, &r);
@@ -71,13 +71,7 @@ void CreateScreenPictures(Engine &e) {
 
 void ResetSceneForGame(Engine &e) {
 	Scene &s = e.scene;
-	ResetPicture(s.background);
-	s.backgroundTag = "black";
-	for (StandingSlot &slot : s.slots) slot = StandingSlot{};
-	for (Sprite &sp : s.sprites) sp = Sprite{};
-	s.slotOrder.clear();
-	s.allHidden = false;
-	s.dirty = DirtyRect{};
+	s.game = Scene::Game{};
 	int w = e.app.screenWidth, h = e.app.screenHeight;
 	if (s.composition.surface.width != w || s.composition.surface.height != h) CreateScreenPictures(e);
 	PixelRect all{0, 0, w - 1, h - 1};
@@ -85,7 +79,5 @@ void ResetSceneForGame(Engine &e) {
 	FillRect(s.display, all, 0, 0, 0);
 	PaintWindow(e, all);
 }
-
-void ResetSceneFilters(Engine &e) { e.scene.filters = SceneFilters{}; }
 
 }  // namespace velmarin

@@ -337,7 +337,7 @@ void RunEffectPlugin(Engine &e, int32_t d, const std::string &text, const PixelR
 		CopyRect(s.display, s.composition.surface, r);
 		PaintWindow(e, r);
 	}
-	s.dirty = DirtyRect{};
+	s.game.dirty = DirtyRect{};
 	Pause(e);
 }
 
@@ -358,7 +358,7 @@ void ShowWithEffect(Engine &e, int32_t type, int32_t duration, const std::string
 	if (type == kEffectUndefined) ReportFatalU8("エラー", "未定義のエフェクトを使いました");
 	if (type == 0) return;
 	PixelRect r = Clamped(e, rect);
-	s.dirty = DirtyRect{};
+	s.game.dirty = DirtyRect{};
 	int32_t d = duration;
 	if (fx.speed == 1) d /= 2;
 	if (fx.speed == 2) type = 1;
@@ -404,7 +404,7 @@ namespace {
 
 void ShowDirty(Engine &e, int32_t type, int32_t duration, const std::string &mask) {
 	if (type == 0) return;  // the dirty rectangle waits for a later display
-	DirtyRect &d = e.scene.dirty;
+	DirtyRect &d = e.scene.game.dirty;
 	PixelRect r = d.r;
 	if (!d.composed) ComposeScene(e, &r);
 	ShowWithEffect(e, type, duration, mask, &r);

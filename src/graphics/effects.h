@@ -39,6 +39,7 @@ struct EffectState {
 	int32_t blankMs = 30;    // effectblank: pause after an effect
 	Picture mask;            // the mask picture of the last mask wipe
 	uint64_t shakeRandom = 0;  // state of the generator of quake
+	bool operator==(const EffectState &) const = default;
 };
 
 // A picture handed to an effect plug-in: blue-green-red rows, bottom row first.

@@ -74,15 +74,18 @@ struct Scene {
 	// Set by `noteraseman`: the standing pictures stay while all sprites are hidden.
 	bool standingSurviveAllHide = false;
 
-	// Per-game state.
-	Picture background;
-	std::string backgroundTag = "black";
-	std::array<StandingSlot, 3> slots;
-	std::string slotOrder;  // humanorder
-	std::vector<Sprite> sprites = std::vector<Sprite>(kSpriteCount);
-	bool allHidden = false;  // allsphide
-	SceneFilters filters;
-	DirtyRect dirty;
+	// Per game: brought back by every engine reset.
+	struct Game {
+		Picture background;
+		std::string backgroundTag = "black";
+		std::array<StandingSlot, 3> slots;
+		std::string slotOrder;  // humanorder
+		std::vector<Sprite> sprites = std::vector<Sprite>(kSpriteCount);
+		bool allHidden = false;  // allsphide
+		SceneFilters filters;
+		DirtyRect dirty;
+		bool operator==(const Game &) const = default;
+	} game;
 
 	// The screen pictures.
 	Picture composition;
@@ -99,11 +102,10 @@ struct Scene {
 void SetDefaultStandingPositions(Engine &e);
 // Initialisation: the screen pictures at the screen size, all black.
 void CreateScreenPictures(Engine &e);
-// Engine reset: no sprites, background or standing pictures; the background
-// name "black"; the screen pictures black and the black screen shown.
+// Engine reset: the scene's per-game part (no sprites, background or
+// standing pictures, the background name "black", the filters off); the
+// screen pictures black and the black screen shown.
 void ResetSceneForGame(Engine &e);
-// Engine reset: the monochrome and negative filters off.
-void ResetSceneFilters(Engine &e);
 
 // [SECTION] Composition
 

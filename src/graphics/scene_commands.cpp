@@ -28,16 +28,16 @@ namespace {
 // A background of the screen size, or of the bgalia size while that is on.
 void RecreateBackground(Engine &e) {
 	Scene &s = e.scene;
-	ResetPicture(s.background);
+	ResetPicture(s.game.background);
 	bool placed = s.placement.x != -1;
 	int w = placed ? s.placement.width : e.app.screenWidth;
 	int h = placed ? s.placement.height : e.app.screenHeight;
 	// Our choice: a placement of no size gives a 1 x 1 background.
-	s.background.surface = CreateSurface(std::max(w, 1), std::max(h, 1));
+	s.game.background.surface = CreateSurface(std::max(w, 1), std::max(h, 1));
 }
 
 void FillBackground(Engine &e, int32_t rgb) {
-	Surface &bg = e.scene.background.surface;
+	Surface &bg = e.scene.game.background.surface;
 	FillRect(bg, {0, 0, bg.width - 1, bg.height - 1}, static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
 	         static_cast<uint8_t>(rgb >> 16));
 }
@@ -46,7 +46,7 @@ void FillBackground(Engine &e, int32_t rgb) {
 // screen's size is centred on black.
 void LoadBackground(Engine &e, const std::string &tag) {
 	Scene &s = e.scene;
-	Picture &bg = s.background;
+	Picture &bg = s.game.background;
 	LoadPictureOrJpeg(e, bg, tag);
 	bg.mode = kModeCopy;
 	int w = e.app.screenWidth, h = e.app.screenHeight;
@@ -78,7 +78,7 @@ void CmdBg(Engine &e) {
 		RecreateBackground(e);
 		std::string_view six(sc.At(sc.pos + 1), 6);
 		int32_t rgb = ParseColour(six);
-		s.backgroundTag.assign(sc.At(sc.pos), 7);
+		s.game.backgroundTag.assign(sc.At(sc.pos), 7);
 		sc.pos += 7;
 		SkipBlanks(sc);
 		FillBackground(e, rgb);
@@ -90,7 +90,7 @@ void CmdBg(Engine &e) {
 		ReadToken(sc, word);
 		if (word.View() == "black" || word.View() == "white") {
 			FillBackground(e, word.View() == "white" ? 0xFFFFFF : 0);
-			s.backgroundTag = std::string(word.View());
+			s.game.backgroundTag = std::string(word.View());
 			asString = false;
 		} else {
 			sc.pos = at;  // any other word is read again as a string operand (an alias)
@@ -99,9 +99,9 @@ void CmdBg(Engine &e) {
 	if (asString) {
 		std::string tag = ReadStringExpr(e);
 		LoadBackground(e, tag);
-		s.backgroundTag = tag;
+		s.game.backgroundTag = tag;
 	}
-	for (StandingSlot &slot : s.slots) slot = StandingSlot{};
+	for (StandingSlot &slot : s.game.slots) slot = StandingSlot{};
 	MarkWholeScreen(e);
 	RunEffectAfterComma(e);
 }
@@ -132,13 +132,13 @@ void CmdLd(Engine &e) {
 	Scene &s = e.scene;
 	EraseWindowForSlot(e);
 	int n = ReadSlot(e, false);
-	if (n >= 0) MarkSlot(e, s.slots[static_cast<size_t>(n)]);
+	if (n >= 0) MarkSlot(e, s.game.slots[static_cast<size_t>(n)]);
 	ExpectComma(e.script);
 	std::string tag = ReadStringExpr(e);
 	// Kept: any other slot letter changes nothing, but the operands are read
 	// and the effect runs.
 	if (n >= 0) {
-		StandingSlot &slot = s.slots[static_cast<size_t>(n)];
+		StandingSlot &slot = s.game.slots[static_cast<size_t>(n)];
 		LoadPictureOrJpeg(e, slot.picture, tag);
 		slot.tag = tag;
 		slot.x = s.slotCentreX[static_cast<size_t>(n)] - slot.picture.VisibleCellWidth() / 2;
@@ -154,7 +154,7 @@ void CmdCl(Engine &e) {
 	int n = ReadSlot(e, true);
 	for (int i = 0; i < 3; ++i) {
 		if (n != i && n != 3) continue;
-		StandingSlot &slot = s.slots[static_cast<size_t>(i)];
+		StandingSlot &slot = s.game.slots[static_cast<size_t>(i)];
 		MarkSlot(e, slot);
 		ResetPicture(slot.picture);
 		slot.tag.clear();
@@ -169,7 +169,7 @@ void CmdTal(Engine &e) {
 	ExpectComma(e.script);
 	int32_t alpha = ReadExpression(e);
 	if (n >= 0) {
-		StandingSlot &slot = s.slots[static_cast<size_t>(n)];
+		StandingSlot &slot = s.game.slots[static_cast<size_t>(n)];
 		slot.picture.alpha = std::clamp(alpha, 0, 255);
 		MarkSlot(e, slot);
 	}
@@ -189,7 +189,7 @@ void CmdHumanpos(Engine &e) {
 }
 
 void CmdHumanorder(Engine &e) {
-	e.scene.slotOrder = ReadStringExpr(e);
+	e.scene.game.slotOrder = ReadStringExpr(e);
 	MarkWholeScreen(e);
 	RunEffectAfterComma(e);
 }
@@ -217,7 +217,7 @@ void CmdRepaint(Engine &e) {
 
 void CmdMonocro(Engine &e) {
 	ScriptText &sc = e.script;
-	SceneFilters &f = e.scene.filters;
+	SceneFilters &f = e.scene.game.filters;
 	SkipBlanks(sc);
 	if (sc.Peek() == '#') {
 		int32_t rgb = ParseColour(std::string_view(sc.At(sc.pos + 1), 6));
@@ -239,7 +239,7 @@ void CmdMonocro(Engine &e) {
 }
 
 void CmdNega(Engine &e) {
-	e.scene.filters.negative = ReadExpression(e);
+	e.scene.game.filters.negative = ReadExpression(e);
 	MarkWholeScreen(e);
 }
 

@@ -34,6 +34,7 @@ struct ArchiveEntry {
 	uint32_t compressedSize = 0;
 	uint32_t unpackedSize = 0;
 	bool readable = true;  // the method is known and the bytes lie inside the file
+	bool operator==(const ArchiveEntry &) const = default;
 };
 
 struct ArchiveState {
@@ -53,6 +54,7 @@ struct ArchiveState {
 	uint32_t extractCount = 0;  // numbers the files of ExtractMember
 
 	uint32_t LeadingBytes() const { return (kr2 ? 1u : 0u) + (kr3 ? 2u : 0u); }
+	bool operator==(const ArchiveState &) const = default;
 };
 
 // Where a member lies.

@@ -6,6 +6,7 @@
 // the top entry of a for frame is never positive. Save slots keep the entries
 // in this encoding.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,15 +17,19 @@ inline constexpr int kCallStackSize = 1000;
 inline constexpr int kForFrameSize = 4;
 
 struct CallStack {
-	std::array<int32_t, kCallStackSize> entries{};
-	int depth = 0;
+	// Per game: emptied by every engine reset. Only the entries below the
+	// depth count.
+	struct Game {
+		std::array<int32_t, kCallStackSize> entries{};
+		int depth = 0;
+		bool operator==(const Game &o) const {
+			return depth == o.depth && std::equal(entries.begin(), entries.begin() + depth, o.entries.begin());
+		}
+	} game;
 	// The result of the last command that reports one (read by getret).
 	int32_t resultValue = 0;
 	std::string resultText;
-	bool operator==(const CallStack &o) const {
-		return depth == o.depth && std::equal(entries.begin(), entries.begin() + depth, o.entries.begin()) &&
-		       resultValue == o.resultValue && resultText == o.resultText;
-	}
+	bool operator==(const CallStack &) const = default;
 };
 
 // Pushes one entry; a full stack is the fatal stack error with the pusher's
@@ -35,6 +40,6 @@ void PushCall(CallStack &calls, int32_t entry, const char *overflowMessageUtf8);
 // when no return position is left.
 bool UnwindToReturn(CallStack &calls);
 
-inline bool TopIsReturn(const CallStack &calls) { return calls.depth > 0 && calls.entries[calls.depth - 1] > 0; }
+inline bool TopIsReturn(const CallStack &calls) { return calls.game.depth > 0 && calls.game.entries[calls.game.depth - 1] > 0; }
 
 }  // namespace velmarin

@@ -21,15 +21,15 @@ namespace velmarin {
 // [SECTION] The call stack
 
 void PushCall(CallStack &calls, int32_t entry, const char *overflowMessageUtf8) {
-	if (calls.depth >= kCallStackSize) ReportFatalU8("スタックエラー", overflowMessageUtf8);
-	calls.entries[calls.depth++] = entry;
+	if (calls.game.depth >= kCallStackSize) ReportFatalU8("スタックエラー", overflowMessageUtf8);
+	calls.game.entries[calls.game.depth++] = entry;
 }
 
 bool UnwindToReturn(CallStack &calls) {
 	// Mended: a return from inside a loop leaves the loop's frame behind it
 	// instead of taking a loop entry for a return address.
-	while (calls.depth > 0 && calls.entries[calls.depth - 1] <= 0) calls.depth = std::max(calls.depth - kForFrameSize, 0);
-	return calls.depth > 0;
+	while (calls.game.depth > 0 && calls.game.entries[calls.game.depth - 1] <= 0) calls.game.depth = std::max(calls.game.depth - kForFrameSize, 0);
+	return calls.game.depth > 0;
 }
 
 namespace {
@@ -37,7 +37,7 @@ namespace {
 // The position of the subroutine's caller, for getparam and gettag.
 int32_t &CallerPosition(Engine &e, const char *messageUtf8) {
 	if (!UnwindToReturn(e.calls)) ReportFatalU8("スタックエラー", messageUtf8);
-	return e.calls.entries[e.calls.depth - 1];
+	return e.calls.game.entries[e.calls.game.depth - 1];
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void CmdGoto(Engine &e) {
 }
 
 void CmdGosub(Engine &e) {
-	if (e.calls.depth > 999) ReportFatalU8("スタックエラー", "gosub文のせいでスタックが溢れました。");
+	if (e.calls.game.depth > 999) ReportFatalU8("スタックエラー", "gosub文のせいでスタックが溢れました。");
 	std::string scratch;
 	std::string_view label = ReadLabelName(e, scratch);
 	PushCall(e.calls, e.script.pos, "gosub文のせいでスタックが溢れました。");
@@ -64,18 +64,18 @@ void CmdReturn(Engine &e) {
 	uint8_t b = s.Peek();
 	if (b != '\n' && b != ':' && b != ';' && b != '\0') {
 		std::string label = ReadLabelName(e);
-		--e.calls.depth;
+		--e.calls.game.depth;
 		GotoLabel(s, label);
 		return;
 	}
-	s.pos = e.calls.entries[--e.calls.depth];
+	s.pos = e.calls.game.entries[--e.calls.game.depth];
 	// A click or page wait that handed control to a subroutine resumes here
 	// once the text display has its waits.
 }
 
 void CmdNoreturn(Engine &e) {
 	if (!UnwindToReturn(e.calls)) ReportFatalU8("スタックエラー", "noreturnとgosub文が正しく対応していません。");
-	--e.calls.depth;
+	--e.calls.game.depth;
 }
 
 void CmdRgosub(Engine &e) {
@@ -194,7 +194,7 @@ void SkipPastNext(ScriptText &s) {
 void CmdFor(Engine &e) {
 	ScriptText &s = e.script;
 	CallStack &c = e.calls;
-	if (c.depth > kCallStackSize - kForFrameSize) ReportFatalU8("スタックエラー", "for文のせいでスタックが溢れました。");
+	if (c.game.depth > kCallStackSize - kForFrameSize) ReportFatalU8("スタックエラー", "for文のせいでスタックが溢れました。");
 	SkipBlanks(s);
 	if (s.Peek() != '%') BadFor();
 	++s.pos;
@@ -220,39 +220,39 @@ void CmdFor(Engine &e) {
 	PushCall(c, step, overflow);
 	PushCall(c, -s.pos, overflow);
 	if (LoopEnded(NumericVar(e.vars, var), end, step)) {
-		c.depth -= kForFrameSize;
+		c.game.depth -= kForFrameSize;
 		SkipPastNext(s);
 	}
 }
 
 void CmdNext(Engine &e) {
 	CallStack &c = e.calls;
-	if (c.depth < kForFrameSize || c.entries[c.depth - 1] > 0)
+	if (c.game.depth < kForFrameSize || c.game.entries[c.game.depth - 1] > 0)
 		ReportFatalU8("スタックエラー", "next文とfor文が正しく対応していません。");
-	int32_t var = c.entries[c.depth - 4], end = c.entries[c.depth - 3], step = c.entries[c.depth - 2];
+	int32_t var = c.game.entries[c.game.depth - 4], end = c.game.entries[c.game.depth - 3], step = c.game.entries[c.game.depth - 2];
 	int32_t value = static_cast<int32_t>(static_cast<uint32_t>(NumericVar(e.vars, var)) + static_cast<uint32_t>(step));
 	SetNumericLimited(e.vars, var, value);
 	if (LoopEnded(NumericVar(e.vars, var), end, step)) {
-		c.depth -= kForFrameSize;
+		c.game.depth -= kForFrameSize;
 		return;
 	}
-	e.script.pos = -c.entries[c.depth - 1];
+	e.script.pos = -c.game.entries[c.game.depth - 1];
 }
 
 void CmdBreak(Engine &e) {
 	CallStack &c = e.calls;
 	ScriptText &s = e.script;
-	if (c.depth < kForFrameSize || c.entries[c.depth - 1] > 0)
+	if (c.game.depth < kForFrameSize || c.game.entries[c.game.depth - 1] > 0)
 		ReportFatalU8("スタックエラー", "break文とfor文が正しく対応していません。");
 	SkipBlanks(s);
 	if (s.Peek() == '*') {
 		std::string label = ReadLabelName(e);
-		c.depth -= kForFrameSize;
+		c.game.depth -= kForFrameSize;
 		GotoLabel(s, label);
 		return;
 	}
 	SkipPastNext(s);
-	c.depth -= kForFrameSize;
+	c.game.depth -= kForFrameSize;
 }
 
 // [SECTION] Conditions

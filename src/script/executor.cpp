@@ -159,14 +159,14 @@ void AssembleStatement(Engine &e, std::string &out, std::vector<int32_t> &origin
 		// In textgosub mode a wait ends the statement; the rest of the line
 		// is the next one.
 		if (!inBlock && !t.textgosubLabel.empty() && (b == '@' || b == '\\')) {
-			e.text.statementEnd = s.pos;
+			e.text.game.statementEnd = s.pos;
 			return;
 		}
 	}
-	e.text.statementEnd = s.pos;
+	e.text.game.statementEnd = s.pos;
 	const TextWindow &w = t.window;
 	if (w.linePage) out += '\\';
-	if (w.linePage2) out += w.line < w.lineCount - w.clickLines ? '@' : '\\';
+	if (w.linePage2) out += w.game.line < w.game.lineCount - w.clickLines ? '@' : '\\';
 	copy(s.pos);
 }
 
@@ -176,7 +176,7 @@ void RunDisplayText(Engine &e, bool defineMode, TagState &tags) {
 	if (!tags.lineGiven && !e.text.pretextgosubLabel.empty() && lineStart && !defineMode) {
 		// Our choice: a full call stack is the stack error, as for gosub.
 		PushCall(e.calls, s.pos, "pretextgosub処理のせいでスタックが溢れました。");
-		e.text.log.tag.clear();
+		e.text.game.log.tag.clear();
 		GotoLabel(s, e.text.pretextgosubLabel);
 		tags.lineGiven = true;
 		return;
@@ -184,7 +184,7 @@ void RunDisplayText(Engine &e, bool defineMode, TagState &tags) {
 	if (defineMode) ReportFatalU8("定義ブロックエラー", "*defineブロックには、表示文はおけません。");
 	tags.lineGiven = false;
 	std::string &statement = e.exec.statementBuffer;
-	std::vector<int32_t> &origin = e.text.statementOrigin;
+	std::vector<int32_t> &origin = e.text.game.statementOrigin;
 	AssembleStatement(e, statement, origin);
 	DisplayText(e, statement, &origin);
 	if (e.app.resetPending) EngineReset(e);
@@ -224,7 +224,7 @@ void RunTextTag(Engine &e, TagState &tags) {
 	std::string tag;
 	for (int32_t p = s.pos + 1; s.Byte(p) != ']' && s.Byte(p) != '\n' && s.Byte(p) != '\0'; ++p)
 		tag += static_cast<char>(s.Byte(p));
-	e.text.log.tag = std::move(tag);
+	e.text.game.log.tag = std::move(tag);
 	tags.lastTagPos = s.pos;
 	GotoLabel(s, e.text.pretextgosubLabel);
 	tags.lineGiven = true;

@@ -49,10 +49,10 @@ std::string PageTextForGettext(std::string_view log) {
 
 void NewLine(Engine &e) {
 	TextWindow &w = e.text.window;
-	w.column = 0;
-	++w.line;
-	e.text.log.current += '\n';
-	if (w.line >= w.lineCount) ReportFatalU8("エラー", "文字が枠をはみ出してしまいました。");
+	w.game.column = 0;
+	++w.game.line;
+	e.text.game.log.current += '\n';
+	if (w.game.line >= w.game.lineCount) ReportFatalU8("エラー", "文字が枠をはみ出してしまいました。");
 }
 
 namespace {
@@ -146,7 +146,7 @@ void TimedWait(Writer &wr, uint32_t ms, bool clickEnds) { velmarin::TimedWait(wr
 // rest of the text up to the next wait run without delay.
 void Pace(Writer &wr) {
 	Engine &e = wr.e;
-	if (wr.flushAtEnd || wr.w.instantRest || wr.clickThrough) return;
+	if (wr.flushAtEnd || wr.w.game.instantRest || wr.clickThrough) return;
 	// Skipping, or Ctrl held, writes the text without pacing.
 	if (IsSkipping(e) || CtrlHeld(e)) return;
 	const uint32_t s = static_cast<uint32_t>(std::max(0, EffectiveTextSpeed(wr.w)));
@@ -159,7 +159,7 @@ void Pace(Writer &wr) {
 		                 e.input.mouseX == '\r'))) {
 			wr.clickThrough = true;
 			// clickskippage: a click shows the rest of the page at once.
-			if (e.waits.clickSkipPage) wr.w.instantRest = true;
+			if (e.waits.clickSkipPage) wr.w.game.instantRest = true;
 			return;
 		}
 	}
@@ -172,22 +172,22 @@ void Wait(Writer &wr, int kind, int32_t resumeAt) {
 	TextWindow &w = wr.w;
 	if (kind == kWaitPage) {
 		w.vertical = w.verticalPending;
-		w.instantRest = false;
-	} else if (w.instantRest) {
+		w.game.instantRest = false;
+	} else if (w.game.instantRest) {
 		return;
 	}
-	if (!w.textVisible) return;
+	if (!w.game.textVisible) return;
 	wr.clickThrough = false;
 	FlushWindow(wr);
 	// The menu's one-page display mode makes no click waits.
 	if (kind == kWaitClick && e.waits.pageAtOnce) return;
 	if (!e.text.textgosubLabel.empty()) {
 		e.waits.game.textgosubPageWait = kind == kWaitPage;
-		if (e.calls.depth > 999) ReportFatalU8("スタックエラー", "textgosub処理のせいでスタックが溢れました。");
-		e.text.pendingTextgosub = kind == kWaitPage ? '\\' : '@';
+		if (e.calls.game.depth > 999) ReportFatalU8("スタックエラー", "textgosub処理のせいでスタックが溢れました。");
+		e.text.game.pendingTextgosub = kind == kWaitPage ? '\\' : '@';
 		e.script.pos = resumeAt;
 		PushCall(e.calls, resumeAt, "textgosub処理のせいでスタックが溢れました。");
-		e.text.pendingLineFeed = e.script.Peek() == '\n';
+		e.text.game.pendingLineFeed = e.script.Peek() == '\n';
 		GotoLabel(e.script, e.text.textgosubLabel);
 		wr.ended = true;
 		return;
@@ -209,13 +209,13 @@ void Wait(Writer &wr, int kind, int32_t resumeAt) {
 int32_t ResumePosition(const Writer &wr, size_t k) {
 	const Engine &e = wr.e;
 	if (!wr.origin || wr.origin->size() + 1 != wr.text.size()) return e.script.pos;
-	if (k >= wr.origin->size()) return e.text.statementEnd;
+	if (k >= wr.origin->size()) return e.text.game.statementEnd;
 	// A character inside an expanded variable resumes after the expansion.
 	int32_t here = (*wr.origin)[k];
 	if (k > 0 && (*wr.origin)[k - 1] == here) {
 		size_t n = k;
 		while (n < wr.origin->size() && (*wr.origin)[n] == here) ++n;
-		return n < wr.origin->size() ? (*wr.origin)[n] : e.text.statementEnd;
+		return n < wr.origin->size() ? (*wr.origin)[n] : e.text.game.statementEnd;
 	}
 	return here;
 }
@@ -226,20 +226,20 @@ void CheckCellFits(Writer &wr) {
 	const TextWindow &w = wr.w;
 	const Engine &e = wr.e;
 	const int x = wr.drawX, y = wr.drawY;
-	if (x < 0 || y < 0 || x + w.glyphWidth >= e.app.screenWidth || y + w.glyphHeight >= e.app.screenHeight ||
-	    x < w.x1 || y < w.y1 || x + w.glyphWidth >= w.x2 || y + w.glyphHeight >= w.y2)
+	if (x < 0 || y < 0 || x + w.game.glyphWidth >= e.app.screenWidth || y + w.game.glyphHeight >= e.app.screenHeight ||
+	    x < w.game.x1 || y < w.game.y1 || x + w.game.glyphWidth >= w.game.x2 || y + w.game.glyphHeight >= w.game.y2)
 		ReportFatalU8("エラー！", "文字がウィンドウからはみ出ました");
 }
 
 void DrawCell(Writer &wr, uint8_t b1, uint8_t b2) {
 	Engine &e = wr.e;
 	TextWindow &w = wr.w;
-	GlyphStyle style{w.bold != 0, w.bold != 0, w.vertical != 0};
-	const CellCoverage &cell = RenderCell(e.fonts, w.fontInEffect, w.glyphWidth, w.glyphHeight, style, b1, b2);
+	GlyphStyle style{w.game.bold != 0, w.game.bold != 0, w.vertical != 0};
+	const CellCoverage &cell = RenderCell(e.fonts, w.game.fontInEffect, w.game.glyphWidth, w.game.glyphHeight, style, b1, b2);
 	BlendIntoLayer(e, cell, wr.drawX, wr.drawY, wr.colour);
 	wr.anyDrawn = true;
 	if (!wr.flushAtEnd) {
-		int right = wr.drawX + w.glyphWidth, bottom = wr.drawY + w.glyphHeight - 1;
+		int right = wr.drawX + w.game.glyphWidth, bottom = wr.drawY + w.game.glyphHeight - 1;
 		if (w.shadeOn) right += std::max(0, w.shadeDx), bottom += std::max(0, w.shadeDy);
 		ShowRect(e, wr.drawX + std::min(0, w.shadeOn ? w.shadeDx : 0),
 		         wr.drawY + std::min(0, w.shadeOn ? w.shadeDy : 0), right, bottom);
@@ -268,20 +268,20 @@ void AfterCell(Writer &wr, std::string_view cellBytes) {
 	CollectFollowing(wr, wr.i, next, waitFollows);
 	// Line break.
 	size_t m = 0;
-	if (!w.kinsokuOff) {
+	if (!w.game.kinsokuOff) {
 		while (next.size() >= m + 2) {
 			if (ListHasChar(w.lineEndForbidden, next[m])) ++m;
 			else if (ListHasChar(w.lineStartForbidden, next[m + 1])) ++m;
 			else break;
 		}
 	}
-	const int32_t limit = w.vertical ? w.lineCount : w.charsPerLine;
-	if (w.column + static_cast<int64_t>(m) >= limit) {
-		++w.line;
-		w.column = 0;
-		if (w.line >= w.lineCount) ReportFatalU8("エラー", "文字が枠をはみ出してしまいました。");
-		w.column += w.indent;
-		for (int32_t k = 0; k < w.indent; ++k) e.text.log.current += "\x81\x40";
+	const int32_t limit = w.vertical ? w.game.lineCount : w.game.charsPerLine;
+	if (w.game.column + static_cast<int64_t>(m) >= limit) {
+		++w.game.line;
+		w.game.column = 0;
+		if (w.game.line >= w.game.lineCount) ReportFatalU8("エラー", "文字が枠をはみ出してしまいました。");
+		w.game.column += w.game.indent;
+		for (int32_t k = 0; k < w.game.indent; ++k) e.text.game.log.current += "\x81\x40";
 		wr.Place();
 	}
 	// Automatic click wait.
@@ -290,7 +290,7 @@ void AfterCell(Writer &wr, std::string_view cellBytes) {
 	wr.noClickStr = false;
 	wr.pageJustCleared = false;
 	if (wait) {
-		int kind = w.line >= w.lineCount - w.clickLines ? kWaitPage : kWaitClick;
+		int kind = w.game.line >= w.game.lineCount - w.clickLines ? kWaitPage : kWaitClick;
 		Wait(wr, kind, ResumePosition(wr, wr.i));
 	}
 }
@@ -303,18 +303,18 @@ void WriteCell(Writer &wr) {
 		wr.ended = true;
 		return;
 	}
-	if (!w.textVisible) ReportFatalU8("エラー！", "textmodeが非表示設定なのに文字を書こうとしました。");
+	if (!w.game.textVisible) ReportFatalU8("エラー！", "textmodeが非表示設定なのに文字を書こうとしました。");
 	CheckCellFits(wr);
 	const char cellBytes[2] = {static_cast<char>(b1), static_cast<char>(b2)};
-	e.text.log.current.append(cellBytes, 2);
-	const bool pacing = !wr.flushAtEnd && !w.instantRest && !wr.clickThrough;
+	e.text.game.log.current.append(cellBytes, 2);
+	const bool pacing = !wr.flushAtEnd && !w.game.instantRest && !wr.clickThrough;
 	if (pacing) wr.t0 = platform::NowMs();
 	DrawCell(wr, b1, b2);
 	if (pacing) Pace(wr);
 	wr.i += 2;
-	if (w.vertical) wr.drawY += w.pitchY;
-	else wr.drawX += w.pitchX;
-	++w.column;
+	if (w.vertical) wr.drawY += w.game.pitchY;
+	else wr.drawX += w.game.pitchX;
+	++w.game.column;
 	AfterCell(wr, std::string_view(cellBytes, 2));
 }
 
@@ -333,13 +333,13 @@ void Bang(Writer &wr) {
 	}
 	if (kind == 's') {
 		if (wr.At(wr.i + 2) == 'd') {
-			w.textSpeed = w.menuHasSpeedItem ? w.speedPresets[0] : -1;
+			w.game.textSpeed = w.menuHasSpeedItem ? w.speedPresets[0] : -1;
 			wr.i += 3;
 			return;
 		}
 		wr.i += 2;
 		int v = ReadDigits(wr, any);
-		if (any) w.textSpeed = v;
+		if (any) w.game.textSpeed = v;
 		return;
 	}
 	++wr.i;  // any other '!' is dropped
@@ -348,8 +348,8 @@ void Bang(Writer &wr) {
 void Colour(Writer &wr) {
 	std::string_view t(wr.text.data(), wr.text.size() - 1);
 	int32_t c = ParseColour(t.substr(std::min(wr.i + 1, t.size()), 6));
-	wr.w.textColour = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
-	if (!wr.inButton) wr.colour = wr.w.textColour;
+	wr.w.game.textColour = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+	if (!wr.inButton) wr.colour = wr.w.game.textColour;
 	wr.i += 7;
 }
 
@@ -360,15 +360,15 @@ void PaletteColour(Writer &wr) {
 	// Our choice: a number past the palette leaves the colour as it is.
 	if (!any || n > 255) return;
 	int32_t c = wr.e.text.palette[static_cast<size_t>(n)];
-	wr.w.textColour = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
-	if (!wr.inButton) wr.colour = wr.w.textColour;
+	wr.w.game.textColour = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+	if (!wr.inButton) wr.colour = wr.w.game.textColour;
 }
 
 void RubySize(const TextWindow &w, int &rw, int &rh) {
 	// Our choice: with no size given (rubyon never used) the reading is
 	// drawn at half the glyph size, so ruby shows with rubyon off too.
-	rw = w.rubyWidth > 0 ? w.rubyWidth : w.glyphWidth / 2;
-	rh = w.rubyHeight > 0 ? w.rubyHeight : w.glyphHeight / 2;
+	rw = w.rubyWidth > 0 ? w.rubyWidth : w.game.glyphWidth / 2;
+	rh = w.rubyHeight > 0 ? w.rubyHeight : w.game.glyphHeight / 2;
 }
 
 void RubyBegin(Writer &wr) {
@@ -377,7 +377,7 @@ void RubyBegin(Writer &wr) {
 	wr.rubyStart = wr.i;
 	wr.rubyBaseX = wr.drawX;
 	wr.rubyBaseY = wr.drawY;
-	wr.e.text.log.current += '(';
+	wr.e.text.game.log.current += '(';
 	// Find '/' and ')' with the one scanner; a missing '/' gives an empty
 	// reading, a missing ')' ends the ruby at the end of the string.
 	size_t k = wr.i + 1, slash = std::string_view::npos, close = t.size();
@@ -399,10 +399,10 @@ void RubyBegin(Writer &wr) {
 	wr.rubyGlyphHeight = rh;
 	wr.rubyExtra = 0;
 	if (!w.vertical) {
-		if (n * w.glyphWidth < r * rw) wr.rubyExtra = r * rw - n * w.glyphWidth;
+		if (n * w.game.glyphWidth < r * rw) wr.rubyExtra = r * rw - n * w.game.glyphWidth;
 		wr.drawX += wr.rubyExtra / 2;
 	} else {
-		if (n * w.glyphHeight < r * rh) wr.rubyExtra = r * rh - n * w.glyphHeight;
+		if (n * w.game.glyphHeight < r * rh) wr.rubyExtra = r * rh - n * w.game.glyphHeight;
 		wr.drawY += wr.rubyExtra / 2;
 	}
 	wr.rubyPhase = RubyPhase::Base;
@@ -411,8 +411,8 @@ void RubyBegin(Writer &wr) {
 }
 
 void RubySlash(Writer &wr) {
-	wr.rubyBaseWidth = static_cast<int>((wr.i - wr.rubyStart) * wr.w.pitchX) / 2 + wr.rubyExtra;
-	wr.e.text.log.current += '/';
+	wr.rubyBaseWidth = static_cast<int>((wr.i - wr.rubyStart) * wr.w.game.pitchX) / 2 + wr.rubyExtra;
+	wr.e.text.game.log.current += '/';
 	wr.rubyPhase = RubyPhase::Reading;
 	++wr.i;
 }
@@ -425,7 +425,7 @@ void DrawRubyReading(Writer &wr) {
 	if (r <= 0) return;  // an empty reading draws nothing
 	int rw = 0, rh = 0;
 	RubySize(w, rw, rh);
-	const std::string &face = w.rubyFont.empty() ? w.fontInEffect : w.rubyFont;
+	const std::string &face = w.rubyFont.empty() ? w.game.fontInEffect : w.rubyFont;
 	GlyphStyle style{true, false, w.vertical != 0};
 	int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
 	for (int c = 0; c < r; ++c) {
@@ -436,7 +436,7 @@ void DrawRubyReading(Writer &wr) {
 			y = wr.rubyBaseY - rh;
 		} else {
 			int step = std::max(rh, (wr.rubyBaseWidth / r) / 2);
-			x = wr.rubyBaseX + w.glyphWidth;
+			x = wr.rubyBaseX + w.game.glyphWidth;
 			y = wr.rubyBaseY + c * step;
 		}
 		const CellCoverage &cell = RenderCell(e.fonts, face, rw, rh, style, static_cast<uint8_t>(reading[2 * c]),
@@ -452,12 +452,12 @@ void DrawRubyReading(Writer &wr) {
 void RubyEnd(Writer &wr) {
 	TextWindow &w = wr.w;
 	if (wr.rubyPhase == RubyPhase::Base)
-		wr.rubyBaseWidth = static_cast<int>((wr.i - wr.rubyStart) * w.pitchX) / 2 + wr.rubyExtra;
+		wr.rubyBaseWidth = static_cast<int>((wr.i - wr.rubyStart) * w.game.pitchX) / 2 + wr.rubyExtra;
 	if (wr.At(wr.i) == ')') {
-		wr.e.text.log.current += ')';
+		wr.e.text.game.log.current += ')';
 		++wr.i;
 	}
-	if (w.pitchX) w.column += wr.rubyExtra / w.pitchX;
+	if (w.game.pitchX) w.game.column += wr.rubyExtra / w.game.pitchX;
 	if (!w.vertical) wr.drawX += wr.rubyExtra / 2;
 	else wr.drawY += wr.rubyExtra / 2;
 	DrawRubyReading(wr);
@@ -468,7 +468,7 @@ void RubyReadingByte(Writer &wr) {
 	std::string_view t(wr.text.data(), wr.text.size() - 1);
 	size_t n = CharLength(t, wr.i);
 	std::string_view c = t.substr(wr.i, n);
-	wr.e.text.log.current.append(c);
+	wr.e.text.game.log.current.append(c);
 	wr.rubyReading.append(c);
 	wr.i += n;
 }
@@ -480,11 +480,11 @@ void ButtonBegin(Writer &wr) {
 	int n = ReadDigits(wr, any);
 	if (any) {
 		wr.button.number = n;
-		t.nextTextButtonNumber = n + 1;
+		t.game.nextTextButtonNumber = n + 1;
 	} else {
-		int32_t next = t.nextTextButtonNumber == kTextButtonFirstMarker ? wr.w.textButtonFirst : t.nextTextButtonNumber;
+		int32_t next = t.game.nextTextButtonNumber == kTextButtonFirstMarker ? wr.w.textButtonFirst : t.game.nextTextButtonNumber;
 		wr.button.number = next;
-		t.nextTextButtonNumber = next + 1;
+		t.game.nextTextButtonNumber = next + 1;
 	}
 	wr.button.x1 = wr.drawX;
 	wr.button.y1 = wr.drawY;
@@ -507,11 +507,11 @@ void ButtonEnd(Writer &wr) {
 	if (!wr.inButton) return;
 	TextWindow &w = wr.w;
 	wr.button.x2 = wr.drawX - 1;
-	if (wr.button.x2 < w.textLeft) wr.button.x2 = w.textLeft + w.pitchX * w.charsPerLine - 1;
+	if (wr.button.x2 < w.game.textLeft) wr.button.x2 = w.game.textLeft + w.game.pitchX * w.game.charsPerLine - 1;
 	wr.button.exSpec.clear();
-	wr.colour = w.textColour;
+	wr.colour = w.game.textColour;
 	wr.inButton = false;
-	wr.e.text.buttons.push_back(wr.button);
+	wr.e.text.game.buttons.push_back(wr.button);
 }
 
 [[noreturn]] void BadBrace() { ReportFatalU8("エラー", "表示文中の{}の指定が間違っています。"); }
@@ -574,7 +574,7 @@ void BraceBlock(Writer &wr) {
 }
 
 void EndOfString(Writer &wr) {
-	if (!wr.pageJustCleared && wr.w.column != 0) NewLine(wr.e);
+	if (!wr.pageJustCleared && wr.w.game.column != 0) NewLine(wr.e);
 	FlushWindow(wr);
 	wr.ended = true;
 }
@@ -629,7 +629,7 @@ void Step(Writer &wr) {
 		return;
 	case '@':
 		++wr.i;
-		if (!w.textVisible) return;
+		if (!w.game.textVisible) return;
 		Wait(wr, kWaitClick, ResumePosition(wr, wr.i));
 		return;
 	case '\\':
@@ -657,20 +657,20 @@ void Step(Writer &wr) {
 void DisplayText(Engine &e, std::string_view statement, const std::vector<int32_t> *origin) {
 	TextState &t = e.text;
 	TextWindow &w = t.window;
-	t.lastStatement.assign(statement);
+	t.game.lastStatement.assign(statement);
 	if (e.app.printText) platform::EmitJson("text", {{"text", std::string(statement)}});
-	if (w.column == 0 && w.line == 0) w.vertical = w.verticalPending;
-	t.characterCount = static_cast<int32_t>(statement.size() / 2);
+	if (w.game.column == 0 && w.game.line == 0) w.vertical = w.verticalPending;
+	t.game.characterCount = static_cast<int32_t>(statement.size() / 2);
 	Writer wr(e, statement, origin);
 	wr.Place();
 	int cx1, cy1, cx2, cy2;
 	if (!ClippedWindowRect(e, cx1, cy1, cx2, cy2)) return;
-	if (!w.windowShown) {
-		w.windowLayerOn = 1;
+	if (!w.game.windowShown) {
+		w.game.windowLayerOn = 1;
 		ShowWindowRect(e, 2);
 	}
 	wr.flushAtEnd = EffectiveTextSpeed(w) == 0;
-	wr.colour = w.textColour;
+	wr.colour = w.game.textColour;
 	while (!wr.ended) Step(wr);
 }
 

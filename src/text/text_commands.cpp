@@ -24,8 +24,8 @@ void CmdLocate(Engine &e) {
 	int32_t column = ReadExpression(e);
 	ExpectComma(e.script);
 	int32_t line = ReadExpression(e);
-	e.text.window.column = column;
-	e.text.window.line = line;
+	e.text.window.game.column = column;
+	e.text.window.game.line = line;
 }
 
 void CmdPuttext(Engine &e) {
@@ -40,7 +40,7 @@ void CmdTextclear(Engine &e) {
 }
 
 void CmdTextcommit(Engine &e) {
-	e.text.log.pages.push_back(e.text.log.current);
+	e.text.game.log.pages.push_back(e.text.game.log.current);
 }
 
 void CmdTextoff(Engine &e) {
@@ -50,23 +50,23 @@ void CmdTextoff(Engine &e) {
 
 void CmdTexton(Engine &e) {
 	// The window chips are shown here once sprites exist.
-	e.text.window.windowLayerOn = 1;
+	e.text.window.game.windowLayerOn = 1;
 	ShowWindowRect(e, 1);
 }
 
 void CmdTextmode(Engine &e) {
 	int32_t v = ReadExpression(e);
-	if (e.text.window.windowShown) EraseWindow(e);
-	e.text.window.textVisible = v;
+	if (e.text.window.game.windowShown) EraseWindow(e);
+	e.text.window.game.textVisible = v;
 }
 
 void CmdTexthide(Engine &e) {
-	e.text.window.textHidden = 1;
+	e.text.window.game.textHidden = 1;
 	ShowWindowRect(e, 1);
 }
 
 void CmdTextshow(Engine &e) {
-	e.text.window.textHidden = 0;
+	e.text.window.game.textHidden = 0;
 	ShowWindowRect(e, 1);
 }
 
@@ -82,11 +82,11 @@ void CmdGetcursorpos(Engine &e) {
 	const TextWindow &w = e.text.window;
 	int32_t x, y;
 	if (!w.vertical) {
-		x = w.textLeft + w.column * w.pitchX;
-		y = w.textTop + w.line * w.pitchY;
+		x = w.game.textLeft + w.game.column * w.game.pitchX;
+		y = w.game.textTop + w.game.line * w.game.pitchY;
 	} else {
-		x = w.textLeft + (w.charsPerLine - w.line - 1) * w.pitchX;
-		y = w.textTop + w.column * w.pitchY;
+		x = w.game.textLeft + (w.game.charsPerLine - w.game.line - 1) * w.game.pitchX;
+		y = w.game.textTop + w.game.column * w.game.pitchY;
 	}
 	SetNumericLimited(e.vars, vx, x);
 	SetNumericLimited(e.vars, vy, y);
@@ -98,22 +98,22 @@ void CmdGetnextline(Engine &e) {
 	ExpectComma(e.script);
 	int32_t vy = NumericVarOperand(e, message);
 	const TextWindow &w = e.text.window;
-	SetNumericLimited(e.vars, vx, w.textLeft);
-	SetNumericLimited(e.vars, vy, w.textTop + (w.line + 1) * w.pitchY);
+	SetNumericLimited(e.vars, vx, w.game.textLeft);
+	SetNumericLimited(e.vars, vy, w.game.textTop + (w.game.line + 1) * w.game.pitchY);
 }
 
 void CmdGettext(Engine &e) {
 	SkipBlanks(e.script);
 	if (e.script.Peek() != '$') ReportFatalU8("構文エラー", "gettextの引数は文字変数です。");
 	int32_t v = ReadStringVarRef(e);
-	StringVar(e.vars, v) = PageTextForGettext(e.text.log.current);
+	StringVar(e.vars, v) = PageTextForGettext(e.text.game.log.current);
 }
 
 void CmdCheckpage(Engine &e) {
 	int32_t v = NumericVarOperand(e, "checkpageの第一引数は数字変数です。");
 	ExpectComma(e.script);
 	int32_t n = ReadExpression(e);
-	SetNumericLimited(e.vars, v, static_cast<int64_t>(e.text.log.pages.size()) >= n ? 1 : 0);
+	SetNumericLimited(e.vars, v, static_cast<int64_t>(e.text.game.log.pages.size()) >= n ? 1 : 0);
 }
 
 void CmdTextgosub(Engine &e) { e.text.textgosubLabel = ReadLabelName(e); }

@@ -45,9 +45,9 @@ void SetInitialTextWindow(Engine &e) {
 	w.lineEndForbidden = std::move(end);
 	w.defaultFont = Sj("ＭＳ ゴシック");
 	w.selectedFont = w.defaultFont;
-	w.fontInEffect = w.selectedFont;
-	w.x2 = e.app.screenWidth;
-	w.y2 = e.app.screenHeight;
+	w.game.fontInEffect = w.selectedFont;
+	w.game.x2 = e.app.screenWidth;
+	w.game.y2 = e.app.screenHeight;
 	e.text.eraseMode = 1;
 	e.scene.standingSurviveAllHide = false;
 	e.text.textgosubLabel.clear();
@@ -55,36 +55,12 @@ void SetInitialTextWindow(Engine &e) {
 }
 
 void ResetTextWindow(Engine &e) {
-	// No statement of the last game is current any more.
-	e.text.statementOrigin.clear();
-	e.text.statementEnd = 0;
-	e.text.characterCount = 0;
-	e.text.lastStatement.clear();
 	TextWindow &w = e.text.window;
-	const TextWindow d;
-	w.textLeft = d.textLeft, w.textTop = d.textTop;
-	w.charsPerLine = d.charsPerLine, w.lineCount = d.lineCount;
-	w.glyphWidth = d.glyphWidth, w.glyphHeight = d.glyphHeight;
-	w.pitchX = d.pitchX, w.pitchY = d.pitchY;
-	w.textSpeed = d.textSpeed;
-	w.bold = d.bold, w.shadow = d.shadow;
-	w.windowColour = d.windowColour;
-	ResetPicture(w.windowPicture);
-	w.x1 = 0, w.y1 = 0, w.x2 = e.app.screenWidth, w.y2 = e.app.screenHeight;
-	w.column = 0, w.line = 0;
-	w.textColour = d.textColour;
-	w.fontInEffect = w.selectedFont;
-	w.windowShown = 0, w.windowLayerOn = 0;
-	w.textVisible = 1, w.textHidden = 0;
-	w.instantRest = false;
-	w.kinsokuOff = 0;
-	w.indent = 0;
-	TextState &t = e.text;
-	t.log = PageLog{};
-	t.buttons.clear();
-	t.nextTextButtonNumber = kTextButtonFirstMarker;
-	t.pendingTextgosub = 0;
-	t.pendingLineFeed = false;
+	w.game = TextWindow::Game{};
+	w.game.x2 = e.app.screenWidth, w.game.y2 = e.app.screenHeight;
+	w.game.fontInEffect = w.selectedFont;
+	// The page log, the text buttons and the statement of the last game go too.
+	e.text.game = TextState::Game{};
 	ClearTextLayer(e);
 }
 
@@ -92,20 +68,20 @@ void ResetTextWindow(Engine &e) {
 
 void CursorDrawPosition(const TextWindow &w, int &x, int &y) {
 	if (!w.vertical) {
-		x = w.textLeft + w.pitchX * w.column;
-		y = w.textTop + w.pitchY * w.line + (w.rubyOn ? w.pitchY - w.glyphHeight : 0);
+		x = w.game.textLeft + w.game.pitchX * w.game.column;
+		y = w.game.textTop + w.game.pitchY * w.game.line + (w.rubyOn ? w.game.pitchY - w.game.glyphHeight : 0);
 	} else {
-		x = w.textLeft + w.pitchX * (w.charsPerLine - w.line - 1) + (w.rubyOn ? w.glyphWidth - w.pitchX : 0);
-		y = w.textTop + w.pitchY * w.column;
+		x = w.game.textLeft + w.game.pitchX * (w.game.charsPerLine - w.game.line - 1) + (w.rubyOn ? w.game.glyphWidth - w.game.pitchX : 0);
+		y = w.game.textTop + w.game.pitchY * w.game.column;
 	}
 }
 
 bool ClippedWindowRect(const Engine &e, int &x1, int &y1, int &x2, int &y2) {
 	const TextWindow &w = e.text.window;
-	x1 = std::max(w.x1, 0);
-	y1 = std::max(w.y1, 0);
-	x2 = std::min(w.x2, e.app.screenWidth - 1);
-	y2 = std::min(w.y2, e.app.screenHeight - 1);
+	x1 = std::max(w.game.x1, 0);
+	y1 = std::max(w.game.y1, 0);
+	x2 = std::min(w.game.x2, e.app.screenWidth - 1);
+	y2 = std::min(w.game.y2, e.app.screenHeight - 1);
 	return x1 <= x2 && y1 <= y2;
 }
 
@@ -126,31 +102,31 @@ void ClearTextLayer(Engine &e) {
 
 void ShowWindowRect(Engine &e, int grow) {
 	const TextWindow &w = e.text.window;
-	MarkDirty(e, w.x1, w.y1, w.x2 + grow, w.y2 + grow);
+	MarkDirty(e, w.game.x1, w.game.y1, w.game.x2 + grow, w.game.y2 + grow);
 	ShowDirtyNow(e);
 }
 
 void ClearPage(Engine &e) {
 	TextWindow &w = e.text.window;
-	w.column = 0;
-	w.line = 0;
-	e.text.buttons.clear();
-	e.text.nextTextButtonNumber = w.textButtonFirst;
-	w.instantRest = false;
+	w.game.column = 0;
+	w.game.line = 0;
+	e.text.game.buttons.clear();
+	e.text.game.nextTextButtonNumber = w.textButtonFirst;
+	w.game.instantRest = false;
 	ClearTextLayer(e);
-	w.fontInEffect = w.selectedFont;
-	if (w.windowShown) {
+	w.game.fontInEffect = w.selectedFont;
+	if (w.game.windowShown) {
 		ShowWindowRect(e, 2);
-		w.windowShown = 1;
-		w.windowLayerOn = 1;
+		w.game.windowShown = 1;
+		w.game.windowLayerOn = 1;
 	}
 }
 
 void EraseWindowForced(Engine &e) {
 	TextWindow &w = e.text.window;
-	if (!w.windowShown) return;
-	w.windowLayerOn = 0;
-	w.windowShown = 0;
+	if (!w.game.windowShown) return;
+	w.game.windowLayerOn = 0;
+	w.game.windowShown = 0;
 	// Our choice: the window effect of windoweffect joins with the effects;
 	// until then the rectangle is shown at once.
 	ShowWindowRect(e, 0);
@@ -161,12 +137,12 @@ void EraseWindow(Engine &e) {
 }
 
 int32_t EffectiveTextSpeed(const TextWindow &w) {
-	if (w.textSpeed != -1) return w.textSpeed;
+	if (w.game.textSpeed != -1) return w.game.textSpeed;
 	return w.speedPresets[static_cast<size_t>(std::clamp(w.speedPreset, 0, 2))];
 }
 
 void CommitPage(Engine &e) {
-	PageLog &log = e.text.log;
+	PageLog &log = e.text.game.log;
 	log.pages.push_back(std::move(log.current));
 	log.current.clear();
 	log.tag.clear();
@@ -200,24 +176,24 @@ void ReadBackground(Engine &e, bool withRect) {
 	TextWindow &w = e.text.window;
 	int32_t colour = 0;
 	if (ReadColourLiteral(e, colour)) {
-		w.windowColour = colour;
-		ResetPicture(w.windowPicture);
+		w.game.windowColour = colour;
+		ResetPicture(w.game.windowPicture);
 		if (withRect) {
-			w.x1 = ReadNumber(e);
-			w.y1 = ReadNumber(e);
-			w.x2 = ReadNumber(e);
-			w.y2 = ReadNumber(e);
+			w.game.x1 = ReadNumber(e);
+			w.game.y1 = ReadNumber(e);
+			w.game.x2 = ReadNumber(e);
+			w.game.y2 = ReadNumber(e);
 		}
 		return;
 	}
 	std::string tag = ReadStringExpr(e);
-	w.windowColour = -1;
-	LoadPictureOrJpeg(e, w.windowPicture, tag);
+	w.game.windowColour = -1;
+	LoadPictureOrJpeg(e, w.game.windowPicture, tag);
 	if (withRect) {
-		w.x1 = ReadNumber(e);
-		w.y1 = ReadNumber(e);
-		w.x2 = w.x1 + w.windowPicture.surface.width - 1;
-		w.y2 = w.y1 + w.windowPicture.surface.height - 1;
+		w.game.x1 = ReadNumber(e);
+		w.game.y1 = ReadNumber(e);
+		w.game.x2 = w.game.x1 + w.game.windowPicture.surface.width - 1;
+		w.game.y2 = w.game.y1 + w.game.windowPicture.surface.height - 1;
 	}
 }
 
@@ -225,20 +201,20 @@ void SetWindowCommon(Engine &e, bool emptyBacklog) {
 	TextWindow &w = e.text.window;
 	EraseWindowForced(e);
 	ClearPage(e);
-	if (emptyBacklog) e.text.log = PageLog{};
-	w.textLeft = ReadNumber(e, false);
-	w.textTop = ReadNumber(e);
-	w.charsPerLine = ReadNumber(e);
-	w.lineCount = ReadNumber(e);
-	if (w.charsPerLine < 0 || w.lineCount < 0)
+	if (emptyBacklog) e.text.game.log = PageLog{};
+	w.game.textLeft = ReadNumber(e, false);
+	w.game.textTop = ReadNumber(e);
+	w.game.charsPerLine = ReadNumber(e);
+	w.game.lineCount = ReadNumber(e);
+	if (w.game.charsPerLine < 0 || w.game.lineCount < 0)
 		ReportFatalU8("エラー", "setwindowの縦横文字数指定が間違っています。");
-	w.glyphWidth = ReadNumber(e);
-	w.glyphHeight = ReadNumber(e);
-	w.pitchX = ReadNumber(e) + w.glyphWidth;
-	w.pitchY = ReadNumber(e) + w.glyphHeight;
-	w.textSpeed = ReadNumber(e);
-	w.bold = ReadNumber(e);
-	w.shadow = ReadNumber(e);
+	w.game.glyphWidth = ReadNumber(e);
+	w.game.glyphHeight = ReadNumber(e);
+	w.game.pitchX = ReadNumber(e) + w.game.glyphWidth;
+	w.game.pitchY = ReadNumber(e) + w.game.glyphHeight;
+	w.game.textSpeed = ReadNumber(e);
+	w.game.bold = ReadNumber(e);
+	w.game.shadow = ReadNumber(e);
 	ExpectComma(e.script);
 	ReadBackground(e, true);
 }
@@ -250,18 +226,18 @@ void CmdSetwindow3(Engine &e) { SetWindowCommon(e, false); }
 
 void CmdSetwindow2(Engine &e) {
 	TextWindow &w = e.text.window;
-	w.windowLayerOn = 0;
-	w.windowShown = 0;
+	w.game.windowLayerOn = 0;
+	w.game.windowShown = 0;
 	ShowWindowRect(e, 0);
 	ReadBackground(e, false);
-	w.windowLayerOn = 1;
-	w.windowShown = 1;
+	w.game.windowLayerOn = 1;
+	w.game.windowShown = 1;
 	ShowWindowRect(e, 0);
 }
 
 // [SECTION] Settings commands
 
-void CmdTextspeed(Engine &e) { e.text.window.textSpeed = ReadExpression(e); }
+void CmdTextspeed(Engine &e) { e.text.window.game.textSpeed = ReadExpression(e); }
 
 void CmdDefaultspeed(Engine &e) {
 	auto &p = e.text.window.speedPresets;
@@ -272,7 +248,7 @@ void CmdDefaultspeed(Engine &e) {
 
 void CmdTextspeeddefault(Engine &e) {
 	TextWindow &w = e.text.window;
-	w.textSpeed = w.menuHasSpeedItem ? w.speedPresets[0] : -1;
+	w.game.textSpeed = w.menuHasSpeedItem ? w.speedPresets[0] : -1;
 }
 
 void CmdSettextspeed(Engine &e) {
@@ -327,16 +303,16 @@ void CmdShadedistance(Engine &e) {
 void CmdTateyoko(Engine &e) {
 	TextWindow &w = e.text.window;
 	w.verticalPending = ReadExpression(e);
-	if (w.column == 0 && w.line == 0) w.vertical = w.verticalPending;
+	if (w.game.column == 0 && w.game.line == 0) w.vertical = w.verticalPending;
 }
 
-void CmdIndent(Engine &e) { e.text.window.indent = ReadExpression(e); }
+void CmdIndent(Engine &e) { e.text.window.game.indent = ReadExpression(e); }
 
 void CmdKinsoku(Engine &e) {
 	Token word;
 	ReadToken(e.script, word);
-	if (word.View() == "on") e.text.window.kinsokuOff = 0;
-	else if (word.View() == "off") e.text.window.kinsokuOff = 1;
+	if (word.View() == "on") e.text.window.game.kinsokuOff = 0;
+	else if (word.View() == "off") e.text.window.game.kinsokuOff = 1;
 	else ReportFatalU8("エラー", "kinsoku命令にはonかoffを指定してください。");
 }
 

@@ -27,32 +27,37 @@ inline constexpr size_t kTextButtonLabelCapacity = 255;
 inline constexpr int32_t kTextButtonFirstMarker = -2000;  // "use textButtonFirst"
 
 struct TextWindow {
-	// Geometry and background: set again by every engine reset.
-	int32_t textLeft = 21, textTop = 16;
-	int32_t charsPerLine = 23, lineCount = 16;
-	int32_t glyphWidth = 26, glyphHeight = 26;
-	int32_t pitchX = 26, pitchY = 28;
-	int32_t textSpeed = 20;  // ms per character; 0 all at once; -1 the preset
-	int32_t bold = 1, shadow = 1;
-	int32_t windowColour = 0x999999;  // -1: windowPicture is the background
-	Picture windowPicture;
-	int32_t x1 = 0, y1 = 0, x2 = 640, y2 = 480;  // windowRect, corners inclusive
+	// Per game: brought back by every engine reset (the window rectangle
+	// then covers the screen).
+	struct Game {
+		// Geometry and background.
+		int32_t textLeft = 21, textTop = 16;
+		int32_t charsPerLine = 23, lineCount = 16;
+		int32_t glyphWidth = 26, glyphHeight = 26;
+		int32_t pitchX = 26, pitchY = 28;
+		int32_t textSpeed = 20;  // ms per character; 0 all at once; -1 the preset
+		int32_t bold = 1, shadow = 1;
+		int32_t windowColour = 0x999999;  // -1: windowPicture is the background
+		Picture windowPicture;
+		int32_t x1 = 0, y1 = 0, x2 = 640, y2 = 480;  // windowRect, corners inclusive
 
-	// Running state of the page (reset values).
-	int32_t column = 0, line = 0;
-	std::array<uint8_t, 3> textColour{255, 255, 255};  // R, G, B
-	std::string fontInEffect;
-	int32_t vertical = 0;
-	int32_t verticalPending = 0;
-	int32_t windowShown = 0;
-	int32_t windowLayerOn = 0;
-	int32_t textVisible = 1;
-	int32_t textHidden = 0;
-	bool instantRest = false;
-	uint8_t kinsokuOff = 0;
-	int32_t indent = 0;
+		// Running state of the page (reset values).
+		int32_t column = 0, line = 0;
+		std::array<uint8_t, 3> textColour{255, 255, 255};  // R, G, B
+		std::string fontInEffect;
+		int32_t windowShown = 0;
+		int32_t windowLayerOn = 0;
+		int32_t textVisible = 1;
+		int32_t textHidden = 0;
+		bool instantRest = false;
+		uint8_t kinsokuOff = 0;
+		int32_t indent = 0;
+		bool operator==(const Game &) const = default;
+	} game;
 
-	// Settings that survive a reset.
+	// Settings and state that survive a reset.
+	int32_t vertical = 0;         // the page is written vertically
+	int32_t verticalPending = 0;  // tateyoko: the direction of the next page
 	std::string selectedFont;
 	std::string defaultFont;  // set at start-up
 	bool rubyOn = false;
@@ -107,25 +112,30 @@ struct PageLog {
 
 struct TextState {
 	TextWindow window;
-	TextLayer layer;
-	PageLog log;
-	std::vector<TextButtonRecord> buttons;  // buttons.size() is the page's count
-	int32_t nextTextButtonNumber = kTextButtonFirstMarker;
+	TextLayer layer;  // cleared by every engine reset
 	int32_t eraseMode = 1;  // erasetextwindow
 	// textgosub / pretextgosub: the labels, empty while off.
 	std::string textgosubLabel, pretextgosubLabel;
-	// A click ("@") or page ("\\") wait handed to the textgosub subroutine.
-	char pendingTextgosub = 0;
-	bool pendingLineFeed = false;
-	// Statement assembly: the script offset of every byte of the statement,
-	// so a textgosub jump at an automatic click wait resumes at the next
-	// character's place in the script.
-	std::vector<int32_t> statementOrigin;
-	int32_t statementEnd = 0;  // script offset after the statement
-	int32_t characterCount = 0;  // of the last statement, for the automatic mode
-	std::string lastStatement;
 	// The colours of the &n codes (0xRRGGBB), set by setcolor.
 	std::array<int32_t, 256> palette{};
+
+	// Per game: brought back by every engine reset.
+	struct Game {
+		PageLog log;
+		std::vector<TextButtonRecord> buttons;  // buttons.size() is the page's count
+		int32_t nextTextButtonNumber = kTextButtonFirstMarker;
+		// A click ("@") or page ("\\") wait handed to the textgosub subroutine.
+		char pendingTextgosub = 0;
+		bool pendingLineFeed = false;
+		// Statement assembly: the script offset of every byte of the statement,
+		// so a textgosub jump at an automatic click wait resumes at the next
+		// character's place in the script.
+		std::vector<int32_t> statementOrigin;
+		int32_t statementEnd = 0;  // script offset after the statement
+		int32_t characterCount = 0;  // of the last statement, for the automatic mode
+		std::string lastStatement;
+		bool operator==(const Game &) const = default;
+	} game;
 	bool operator==(const TextState &) const = default;
 };
 

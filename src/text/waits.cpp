@@ -78,7 +78,7 @@ bool AutoModeDone(const Engine &e, uint32_t start, uint32_t now) {
 	if (!w.game.autoMode || VoiceIsPlaying(e)) return false;
 	int64_t wait = w.autoModeTime >= 0 ? w.autoModeTime
 	                                   : static_cast<int64_t>(-static_cast<int64_t>(w.autoModeTime)) *
-	                                         e.text.characterCount;
+	                                         e.text.game.characterCount;
 	return static_cast<int64_t>(static_cast<int32_t>(now - start)) >= wait;
 }
 

@@ -16,16 +16,16 @@ struct Clip {
 };
 
 void DrawBackground(const TextWindow &w, Surface &target, const Clip &c) {
-	if (w.windowColour == -1) {
-		const Surface &pic = w.windowPicture.surface;
+	if (w.game.windowColour == -1) {
+		const Surface &pic = w.game.windowPicture.surface;
 		if (pic.Empty()) return;
 		for (int y = c.y1; y <= c.y2; ++y) {
-			int py = y - w.y1;
+			int py = y - w.game.y1;
 			if (py < 0 || py >= pic.height) continue;
 			uint8_t *dst = target.Row(y);
 			const uint8_t *src = pic.Row(py);
 			for (int x = c.x1; x <= c.x2; ++x) {
-				int px = x - w.x1;
+				int px = x - w.game.x1;
 				if (px < 0 || px >= pic.width) continue;
 				const uint8_t *s = pic.depth == 8 ? &pic.palette[4u * src[px]] : src + 3 * px;
 				std::copy(s, s + 3, dst + 3 * x);
@@ -34,9 +34,9 @@ void DrawBackground(const TextWindow &w, Surface &target, const Clip &c) {
 		return;
 	}
 	// Kept: a white filter leaves the background as it is.
-	if ((w.windowColour & 0xFFFFFF) == 0xFFFFFF) return;
-	const uint8_t f[3] = {static_cast<uint8_t>(w.windowColour), static_cast<uint8_t>(w.windowColour >> 8),
-	                      static_cast<uint8_t>(w.windowColour >> 16)};
+	if ((w.game.windowColour & 0xFFFFFF) == 0xFFFFFF) return;
+	const uint8_t f[3] = {static_cast<uint8_t>(w.game.windowColour), static_cast<uint8_t>(w.game.windowColour >> 8),
+	                      static_cast<uint8_t>(w.game.windowColour >> 16)};
 	for (int y = c.y1; y <= c.y2; ++y) {
 		uint8_t *p = target.Row(y) + 3 * c.x1;
 		for (int x = c.x1; x <= c.x2; ++x, p += 3) {
@@ -56,7 +56,7 @@ inline void Darken(uint8_t *p, uint8_t k) {
 
 void DrawTextLayer(const TextWindow &w, const TextLayer &l, Surface &target, const Clip &c) {
 	if (l.width != target.width || l.height != target.height || l.coverage.empty()) return;
-	const bool shadow = w.shadow != 0;
+	const bool shadow = w.game.shadow != 0;
 	const bool offsetShadow = shadow && w.shadeOn;
 	auto layerIndex = [&](int x, int y) { return static_cast<size_t>(l.height - 1 - y) * l.width + x; };
 	if (offsetShadow) {
@@ -86,13 +86,13 @@ void DrawTextLayer(const TextWindow &w, const TextLayer &l, Surface &target, con
 
 void DrawWindow(Engine &e, Surface &target, int x1, int y1, int x2, int y2) {
 	TextWindow &w = e.text.window;
-	if (!w.textVisible || !w.windowLayerOn || target.depth != 24) return;
-	Clip c{std::max({w.x1, x1, 0}), std::max({w.y1, y1, 0}), std::min({w.x2, x2, target.width - 1}),
-	       std::min({w.y2, y2, target.height - 1})};
+	if (!w.game.textVisible || !w.game.windowLayerOn || target.depth != 24) return;
+	Clip c{std::max({w.game.x1, x1, 0}), std::max({w.game.y1, y1, 0}), std::min({w.game.x2, x2, target.width - 1}),
+	       std::min({w.game.y2, y2, target.height - 1})};
 	if (c.x1 > c.x2 || c.y1 > c.y2) return;
-	w.windowShown = 1;
+	w.game.windowShown = 1;
 	DrawBackground(w, target, c);
-	if (!w.textHidden) DrawTextLayer(w, e.text.layer, target, c);
+	if (!w.game.textHidden) DrawTextLayer(w, e.text.layer, target, c);
 }
 
 bool WindowComposedBehindSprites(const Engine &e) { return e.text.window.windowBehind; }

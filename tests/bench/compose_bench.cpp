@@ -31,16 +31,16 @@ std::unique_ptr<Engine> SceneEngine() {
 	e->app.screenHeight = kHeight;
 	CreateScreenPictures(*e);
 	Scene &s = e->scene;
-	s.background.surface = Noise(kWidth, kHeight, 1);
+	s.game.background.surface = Noise(kWidth, kHeight, 1);
 	for (int i = 0; i < 10; ++i) {
-		Sprite &sp = s.sprites[static_cast<size_t>(100 + i)];
+		Sprite &sp = s.game.sprites[static_cast<size_t>(100 + i)];
 		sp.tag = "m";
 		sp.picture.surface = Noise(2 * kWidth, kHeight, 10 + i);  // colour part and mask side by side
 		sp.picture.mode = kModeMask;
 		sp.visible = true;
 	}
 	for (int i = 0; i < 20; ++i) {
-		Sprite &sp = s.sprites[static_cast<size_t>(200 + i)];
+		Sprite &sp = s.game.sprites[static_cast<size_t>(200 + i)];
 		sp.tag = "k";
 		sp.picture.surface = Noise(100, 100, 50 + i);
 		sp.picture.mode = kModeLeftTopKey;

@@ -33,12 +33,12 @@ std::unique_ptr<Engine> PageEngine() {
 	SetInitialTextWindow(*e);
 	ResetTextWindow(*e);
 	TextWindow &w = e->text.window;
-	w.textSpeed = 0;
-	w.charsPerLine = 20;
-	w.lineCount = 21;
-	w.pitchY = 22, w.glyphHeight = 20, w.glyphWidth = 20, w.pitchX = 20;
-	w.kinsokuOff = 1;
-	w.windowLayerOn = 1;
+	w.game.textSpeed = 0;
+	w.game.charsPerLine = 20;
+	w.game.lineCount = 21;
+	w.game.pitchY = 22, w.game.glyphHeight = 20, w.game.glyphWidth = 20, w.game.pitchX = 20;
+	w.game.kinsokuOff = 1;
+	w.game.windowLayerOn = 1;
 	return e;
 }
 

@@ -188,21 +188,21 @@ protected:
 		SetDefaultStandingPositions(*e);
 		CreateScreenPictures(*e);
 		ResetSceneForGame(*e);
-		e->scene.background = PictureOf(Filled(8, 6, {1, 2, 3}), kModeCopy);
+		e->scene.game.background = PictureOf(Filled(8, 6, {1, 2, 3}), kModeCopy);
 	}
 	Bgr Composed(int x, int y) {
 		ComposeScene(*e, nullptr);
 		return At(e->scene.composition.surface, x, y);
 	}
 	void Show(int n, Bgr c, int x = 0, int y = 0) {
-		Sprite &sp = e->scene.sprites[static_cast<size_t>(n)];
+		Sprite &sp = e->scene.game.sprites[static_cast<size_t>(n)];
 		sp.tag = "s";
 		sp.picture = PictureOf(Filled(2, 2, c), kModeCopy);
 		sp.x = x, sp.y = y;
 		sp.visible = true;
 	}
 	void Stand(int slot, Bgr c) {
-		StandingSlot &s = e->scene.slots[static_cast<size_t>(slot)];
+		StandingSlot &s = e->scene.game.slots[static_cast<size_t>(slot)];
 		s.tag = "h";
 		s.picture = PictureOf(Filled(2, 2, c), kModeCopy);
 		s.x = 0, s.y = 0;
@@ -218,7 +218,7 @@ TEST_F(SceneTest, SpritesAboveTheBoundaryLieBehindTheStandingPictures) {
 	EXPECT_EQ(Composed(0, 0), (Bgr{49, 0, 0}));
 	Show(0, {1, 0, 0});
 	EXPECT_EQ(Composed(0, 0), (Bgr{1, 0, 0})) << "smaller numbers lie in front";
-	e->scene.allHidden = true;
+	e->scene.game.allHidden = true;
 	EXPECT_EQ(Composed(0, 0), (Bgr{1, 2, 3})) << "all hidden takes the standing pictures too";
 	EXPECT_EQ(Composed(7, 5), (Bgr{1, 2, 3}));
 }
@@ -235,7 +235,7 @@ TEST_F(SceneTest, TheSlotOrderDrawsItsFirstLetterOnTop) {
 		Stand(kSlotLeft, {10, 0, 0});
 		Stand(kSlotCentre, {20, 0, 0});
 		Stand(kSlotRight, {30, 0, 0});
-		e->scene.slotOrder = row.order;
+		e->scene.game.slotOrder = row.order;
 		EXPECT_EQ(Composed(1, 1), row.top);
 	}
 }
@@ -256,7 +256,7 @@ TEST_F(SceneTest, FiltersInvertBeforeOrAfterTheTint) {
 	};
 	for (const Row &row : rows) {
 		SCOPED_TRACE(std::to_string(row.mono) + " " + std::to_string(row.negative));
-		e->scene.filters = SceneFilters{row.mono, 255, 0, 0, row.negative};
+		e->scene.game.filters = SceneFilters{row.mono, 255, 0, 0, row.negative};
 		EXPECT_EQ(Composed(4, 4), row.expected);
 	}
 	(void)bg;
@@ -264,7 +264,7 @@ TEST_F(SceneTest, FiltersInvertBeforeOrAfterTheTint) {
 
 TEST_F(SceneTest, OnlyTheGivenRectangleIsComposed) {
 	ComposeScene(*e, nullptr);
-	e->scene.background = PictureOf(Filled(8, 6, {9, 9, 9}), kModeCopy);
+	e->scene.game.background = PictureOf(Filled(8, 6, {9, 9, 9}), kModeCopy);
 	PixelRect r{2, 2, 3, 3};
 	ComposeScene(*e, &r);
 	EXPECT_EQ(At(e->scene.composition.surface, 2, 2), (Bgr{9, 9, 9}));
@@ -275,7 +275,7 @@ TEST_F(SceneTest, OnlyTheGivenRectangleIsComposed) {
 
 TEST_F(SceneTest, ASmallPlacedBackgroundLiesOnBlack) {
 	e->scene.placement = BackgroundPlacement{2, 1, 3, 2};
-	e->scene.background = PictureOf(Filled(3, 2, {7, 7, 7}), kModeCopy);
+	e->scene.game.background = PictureOf(Filled(3, 2, {7, 7, 7}), kModeCopy);
 	EXPECT_EQ(Composed(2, 1), (Bgr{7, 7, 7}));
 	EXPECT_EQ(Composed(4, 2), (Bgr{7, 7, 7}));
 	EXPECT_EQ(Composed(5, 2), (Bgr{0, 0, 0}));
@@ -284,14 +284,14 @@ TEST_F(SceneTest, ASmallPlacedBackgroundLiesOnBlack) {
 
 TEST_F(SceneTest, TheDirtyRectangleGrowsAndIsClampedAndTheCornerPixelCountsAsEmpty) {
 	MarkDirty(*e, 0, 0, 0, 0);
-	EXPECT_TRUE(e->scene.dirty.Empty());
+	EXPECT_TRUE(e->scene.game.dirty.Empty());
 	MarkDirty(*e, 3, 2, 4, 3);
 	MarkDirty(*e, -5, 1, 5, 100);
-	EXPECT_EQ(e->scene.dirty.r, (PixelRect{0, 1, 5, 5}));
+	EXPECT_EQ(e->scene.game.dirty.r, (PixelRect{0, 1, 5, 5}));
 	MarkDirty(*e, -9, -9, -1, -1);  // clamped to the corner: the rectangle seems empty
-	EXPECT_EQ(e->scene.dirty.r, (PixelRect{0, 0, 5, 5}));
+	EXPECT_EQ(e->scene.game.dirty.r, (PixelRect{0, 0, 5, 5}));
 	ShowDirtyNow(*e);
-	EXPECT_TRUE(e->scene.dirty.Empty());
+	EXPECT_TRUE(e->scene.game.dirty.Empty());
 	EXPECT_EQ(At(e->scene.display, 5, 5), (Bgr{1, 2, 3}));
 	EXPECT_EQ(At(e->scene.display, 6, 5), (Bgr{0, 0, 0})) << "outside the dirty rectangle";
 }

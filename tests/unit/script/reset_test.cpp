@@ -32,6 +32,7 @@ const char kScript[] =
 	"lr_trap_value %4\n"
 	"autoclick 100\n"
 	"monocro #ff8000\n"
+	"csvopen \"out.csv\",\"w\"\n"
 	"nega 1\n"
 	"テキスト\n"
 	"end\n";
@@ -61,18 +62,31 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	} catch (const ProcessExit &) {
 	}
 	ASSERT_EQ(used->vars.numeric[1], 5);
-	ASSERT_GT(used->calls.depth, 0);
+	ASSERT_GT(used->calls.game.depth, 0);
 	EngineReset(*used);
 	auto fresh = StartedEngine(folder);
 
 	// The cursors are loaded anew at each reset; only their load time differs.
 	for (auto *e : {used.get(), fresh.get()})
 		for (ClickCursor &c : e->waits.game.cursors) c.picture.cellStartTime = 0;
-	EXPECT_TRUE(used->calls == fresh->calls);
+	// Every record's per-game part, and the records a reset must leave as a
+	// fresh start leaves them.
+	EXPECT_TRUE(used->calls.game == fresh->calls.game);
 	EXPECT_TRUE(used->waits.game == fresh->waits.game);
+	EXPECT_TRUE(used->text.window.game == fresh->text.window.game);
+	EXPECT_TRUE(used->text.game == fresh->text.game);
+	EXPECT_TRUE(used->scene.game == fresh->scene.game);
 	EXPECT_TRUE(used->text == fresh->text);
 	EXPECT_TRUE(used->scene == fresh->scene);
 	EXPECT_TRUE(used->input == fresh->input);
+	EXPECT_TRUE(used->csv == CsvFile{});
+	EXPECT_TRUE(used->archives == fresh->archives);
+	// The generator of quake is seeded from the clock at start-up.
+	used->effects.shakeRandom = fresh->effects.shakeRandom;
+	EXPECT_TRUE(used->effects == fresh->effects);
+	EXPECT_EQ(used->exec.userCommands, fresh->exec.userCommands);
+	EXPECT_EQ(used->exec.rgosubLabel, fresh->exec.rgosubLabel);
+	EXPECT_EQ(used->exec.rightClickMode, fresh->exec.rightClickMode);
 	for (int i = 0; i < used->vars.globalBorder; ++i) {
 		SCOPED_TRACE(i);
 		ASSERT_EQ(used->vars.numeric[i], 0);

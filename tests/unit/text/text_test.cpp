@@ -28,7 +28,7 @@ std::unique_ptr<Engine> TextEngine() {
 	SetKinsokuDefaults(e->text.window);
 	SetInitialTextWindow(*e);
 	ResetTextWindow(*e);
-	e->text.window.textSpeed = 0;  // no pacing: the whole text at once
+	e->text.window.game.textSpeed = 0;  // no pacing: the whole text at once
 	return e;
 }
 
@@ -126,9 +126,9 @@ Surface Grey(int w, int h, uint8_t v) {
 TEST(DrawWindow, ColourFilterMultipliesEachChannel) {
 	auto e = TextEngine();
 	TextWindow &w = e->text.window;
-	w.windowLayerOn = 1;
-	w.windowColour = 0x804020;  // red 0x80, green 0x40, blue 0x20
-	w.x1 = 10, w.y1 = 10, w.x2 = 20, w.y2 = 20;
+	w.game.windowLayerOn = 1;
+	w.game.windowColour = 0x804020;  // red 0x80, green 0x40, blue 0x20
+	w.game.x1 = 10, w.game.y1 = 10, w.game.x2 = 20, w.game.y2 = 20;
 	Surface s = Grey(640, 480, 200);
 	DrawWindow(*e, s, 0, 0, 639, 479);
 	const uint8_t *in = s.Row(15) + 3 * 15;
@@ -137,7 +137,7 @@ TEST(DrawWindow, ColourFilterMultipliesEachChannel) {
 	EXPECT_EQ(in[2], Product(200, 0x80));
 	EXPECT_EQ(s.Row(9)[3 * 15], 200);   // above the window
 	EXPECT_EQ(s.Row(15)[3 * 21], 200);  // right of it
-	EXPECT_EQ(w.windowShown, 1);
+	EXPECT_EQ(w.game.windowShown, 1);
 	// The region clips: a region beside the window draws nothing.
 	Surface t = Grey(640, 480, 200);
 	DrawWindow(*e, t, 100, 100, 200, 200);
@@ -147,17 +147,17 @@ TEST(DrawWindow, ColourFilterMultipliesEachChannel) {
 TEST(DrawWindow, WhiteFilterAndHiddenTextLeaveTheBackground) {
 	auto e = TextEngine();
 	TextWindow &w = e->text.window;
-	w.windowLayerOn = 1;
-	w.windowColour = 0xFFFFFF;
+	w.game.windowLayerOn = 1;
+	w.game.windowColour = 0xFFFFFF;
 	Surface s = Grey(640, 480, 77);
 	DrawWindow(*e, s, 0, 0, 639, 479);
 	EXPECT_EQ(s, Grey(640, 480, 77));
-	w.windowColour = 0x000000;
-	w.textVisible = 0;
+	w.game.windowColour = 0x000000;
+	w.game.textVisible = 0;
 	DrawWindow(*e, s, 0, 0, 639, 479);
 	EXPECT_EQ(s, Grey(640, 480, 77));  // textmode 0: nothing at all
-	w.textVisible = 1;
-	w.windowLayerOn = 0;
+	w.game.textVisible = 1;
+	w.game.windowLayerOn = 0;
 	DrawWindow(*e, s, 0, 0, 639, 479);
 	EXPECT_EQ(s, Grey(640, 480, 77));  // the window is off the screen
 }
@@ -165,12 +165,12 @@ TEST(DrawWindow, WhiteFilterAndHiddenTextLeaveTheBackground) {
 TEST(DrawWindow, PictureIsCopiedAtTheWindowCorner) {
 	auto e = TextEngine();
 	TextWindow &w = e->text.window;
-	w.windowLayerOn = 1;
-	w.windowColour = -1;
-	w.windowPicture.surface = CreateSurface(4, 3);
-	w.windowPicture.surface.Row(0)[0] = 9;  // top-left pixel, blue
-	w.windowPicture.surface.Row(2)[3 * 3 + 2] = 8;  // bottom-right pixel, red
-	w.x1 = 5, w.y1 = 6, w.x2 = 8, w.y2 = 8;
+	w.game.windowLayerOn = 1;
+	w.game.windowColour = -1;
+	w.game.windowPicture.surface = CreateSurface(4, 3);
+	w.game.windowPicture.surface.Row(0)[0] = 9;  // top-left pixel, blue
+	w.game.windowPicture.surface.Row(2)[3 * 3 + 2] = 8;  // bottom-right pixel, red
+	w.game.x1 = 5, w.game.y1 = 6, w.game.x2 = 8, w.game.y2 = 8;
 	Surface s = Grey(640, 480, 50);
 	DrawWindow(*e, s, 0, 0, 639, 479);
 	EXPECT_EQ(s.Row(6)[3 * 5], 9);
@@ -182,8 +182,8 @@ TEST(DrawWindow, PictureIsCopiedAtTheWindowCorner) {
 TEST(DrawWindow, TextLayerBlendsAndShadowsTheNextPixel) {
 	auto e = TextEngine();
 	TextWindow &w = e->text.window;
-	w.windowLayerOn = 1;
-	w.windowColour = 0xFFFFFF;
+	w.game.windowLayerOn = 1;
+	w.game.windowColour = 0xFFFFFF;
 	TextLayer &l = e->text.layer;
 	size_t p = static_cast<size_t>(l.height - 1 - 100) * l.width + 50;  // (50, 100)
 	l.coverage[p] = 128;
@@ -202,7 +202,7 @@ TEST(DrawWindow, TextLayerBlendsAndShadowsTheNextPixel) {
 	EXPECT_EQ(t.Row(100)[3 * 51], 200);
 	EXPECT_EQ(t.Row(103)[3 * 52], Product(200, 127));
 	// texthide: the window without its text.
-	w.textHidden = 1;
+	w.game.textHidden = 1;
 	Surface u = Grey(640, 480, 200);
 	DrawWindow(*e, u, 0, 0, 639, 479);
 	EXPECT_EQ(u, Grey(640, 480, 200));
@@ -223,15 +223,15 @@ TEST(DisplayText, GlyphsReachTheLayerInTheirColour) {
 		}
 	EXPECT_GT(covered, 30u);
 	EXPECT_TRUE(onlyRed);
-	EXPECT_EQ(e->text.window.line, 1);  // the statement's end is a line feed
-	EXPECT_EQ(e->text.log.current, Sj("あ\n"));
+	EXPECT_EQ(e->text.window.game.line, 1);  // the statement's end is a line feed
+	EXPECT_EQ(e->text.game.log.current, Sj("あ\n"));
 }
 
 TEST(DisplayText, TextButtonsAreNumberedAndMeasured) {
 	auto e = TextEngine();
-	e->text.nextTextButtonNumber = kTextButtonFirstMarker;
+	e->text.game.nextTextButtonNumber = kTextButtonFirstMarker;
 	DisplayText(*e, Sj("<あい>う<5え><お>"));
-	const auto &b = e->text.buttons;
+	const auto &b = e->text.game.buttons;
 	ASSERT_EQ(b.size(), 3u);
 	EXPECT_EQ(b[0].number, 1);  // textbtnstart's default
 	EXPECT_EQ(b[1].number, 5);
@@ -249,17 +249,17 @@ TEST(DisplayText, ButtonLabelWithoutCloseEndsAtTheStringEnd) {
 	auto e = TextEngine();
 	std::string label;
 	for (int i = 0; i < 200; ++i) label += Sj("あ");
-	e->text.window.charsPerLine = 1000;
-	e->text.window.x2 = 100000;
+	e->text.window.game.charsPerLine = 1000;
+	e->text.window.game.x2 = 100000;
 	e->app.screenWidth = 640;
 	// A missing '>' and a 400-byte label: the label is cut at 255 bytes on
 	// a character boundary (254), and no record is made without its '>'.
-	e->text.window.glyphWidth = 1, e->text.window.pitchX = 1;
+	e->text.window.game.glyphWidth = 1, e->text.window.game.pitchX = 1;
 	DisplayText(*e, "<" + label);
-	EXPECT_TRUE(e->text.buttons.empty());
+	EXPECT_TRUE(e->text.game.buttons.empty());
 	DisplayText(*e, "<" + label + ">");
-	ASSERT_EQ(e->text.buttons.size(), 1u);
-	EXPECT_EQ(e->text.buttons[0].label.size(), 254u);
+	ASSERT_EQ(e->text.game.buttons.size(), 1u);
+	EXPECT_EQ(e->text.game.buttons[0].label.size(), 254u);
 }
 
 TEST(DisplayText, RubyDrawsTheReadingAboveTheBase) {
@@ -274,12 +274,12 @@ TEST(DisplayText, RubyDrawsTheReadingAboveTheBase) {
 	for (int y = 18 - 13; y < 18; ++y)
 		for (int x = 0; x < 200; ++x) readingInk += l.coverage[static_cast<size_t>(l.height - 1 - y) * l.width + x];
 	EXPECT_GT(readingInk, 0u);
-	EXPECT_EQ(e->text.log.current, Sj("(漢字/かんじ)\n"));
+	EXPECT_EQ(e->text.game.log.current, Sj("(漢字/かんじ)\n"));
 	// An empty reading and a missing ')' draw no reading and do not fail.
 	DisplayText(*e, Sj("(漢字/)"));
 	DisplayText(*e, Sj("(漢字/かん"));
 	DisplayText(*e, Sj("(漢字)"));
-	EXPECT_EQ(w.line, 4);
+	EXPECT_EQ(w.game.line, 4);
 }
 
 TEST(DisplayText, ShiftJisScannerNeverTakesALineEnd) {
@@ -308,11 +308,11 @@ TEST(DisplayText, CapacityCutsOnACharacterBoundary) {
 TEST(DisplayText, WindowOffTheScreenWritesNothing) {
 	auto e = TextEngine();
 	TextWindow &w = e->text.window;
-	w.x1 = 700, w.y1 = 0, w.x2 = 800, w.y2 = 100;
+	w.game.x1 = 700, w.game.y1 = 0, w.game.x2 = 800, w.game.y2 = 100;
 	DisplayText(*e, Sj("あ"));
-	EXPECT_EQ(w.column, 0);
-	EXPECT_EQ(w.line, 0);
-	EXPECT_TRUE(e->text.log.current.empty());
+	EXPECT_EQ(w.game.column, 0);
+	EXPECT_EQ(w.game.line, 0);
+	EXPECT_TRUE(e->text.game.log.current.empty());
 }
 
 TEST(TextWindow, ResetGivesEveryResetFieldItsValue) {
@@ -320,20 +320,20 @@ TEST(TextWindow, ResetGivesEveryResetFieldItsValue) {
 	auto fresh = TextEngine();
 	DisplayText(*used, "ab");
 	TextWindow &w = used->text.window;
-	w.textLeft = 1, w.textTop = 2, w.charsPerLine = 3, w.lineCount = 4, w.glyphWidth = 5, w.glyphHeight = 6;
-	w.pitchX = 7, w.pitchY = 8, w.textSpeed = 9, w.bold = 0, w.shadow = 0, w.windowColour = 1;
-	w.x1 = w.y1 = w.x2 = w.y2 = 3;
-	w.column = w.line = 2;
-	w.textColour = {1, 2, 3};
-	w.fontInEffect = "x";
-	w.windowShown = w.windowLayerOn = 1;
-	w.textVisible = 0, w.textHidden = 1, w.instantRest = true, w.kinsokuOff = 1, w.indent = 3;
+	w.game.textLeft = 1, w.game.textTop = 2, w.game.charsPerLine = 3, w.game.lineCount = 4, w.game.glyphWidth = 5, w.game.glyphHeight = 6;
+	w.game.pitchX = 7, w.game.pitchY = 8, w.game.textSpeed = 9, w.game.bold = 0, w.game.shadow = 0, w.game.windowColour = 1;
+	w.game.x1 = w.game.y1 = w.game.x2 = w.game.y2 = 3;
+	w.game.column = w.game.line = 2;
+	w.game.textColour = {1, 2, 3};
+	w.game.fontInEffect = "x";
+	w.game.windowShown = w.game.windowLayerOn = 1;
+	w.game.textVisible = 0, w.game.textHidden = 1, w.game.instantRest = true, w.game.kinsokuOff = 1, w.game.indent = 3;
 	ResetTextWindow(*used);
 	ResetTextWindow(*fresh);
-	fresh->text.window.textSpeed = used->text.window.textSpeed;
+	fresh->text.window.game.textSpeed = used->text.window.game.textSpeed;
 	EXPECT_EQ(used->text.window, fresh->text.window);
 	EXPECT_EQ(used->text.layer, fresh->text.layer);
-	EXPECT_EQ(used->text.log, fresh->text.log);
+	EXPECT_EQ(used->text.game.log, fresh->text.game.log);
 }
 
 }  // namespace
