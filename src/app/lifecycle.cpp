@@ -37,7 +37,7 @@ void Reinitialise(Engine &e) {
 	e.app.environmentRead = true;                // 29
 	platform::ShowMainWindow();                  // 30
 	e.app.windowShown = true;
-	PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
+	PaintWindow(e, WholeScreen(e));
 	platform::SleepMs(500);
 	platform::StartTimer(30);
 }

@@ -33,12 +33,14 @@ namespace {
 void ReadConfig(AppContext &app) {
 	auto path = platform::ResolveGameFile("config.txt");
 	if (!path) return;
-	FILE *f = std::fopen(path->c_str(), "r");
-	if (!f) return;
-	char line[256];
-	while (std::fgets(line, sizeof line, f))
-		if (std::strncmp(line, "cdfadeoff", 9) == 0) app.cdFadeOff = true;
-	std::fclose(f);
+	std::optional<std::string> text = platform::ReadWholeFile(*path);
+	if (!text) return;
+	for (size_t at = 0; at < text->size();) {
+		if (text->compare(at, 9, "cdfadeoff") == 0) app.cdFadeOff = true;
+		size_t end = text->find('\n', at);
+		if (end == std::string::npos) break;
+		at = end + 1;
+	}
 }
 
 }  // namespace

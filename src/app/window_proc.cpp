@@ -113,8 +113,10 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		break;
 	case MsgType::KeyDown:
 	case MsgType::KeyUp:
+		// Keys are read from the key state where they matter; a key needs no repaint.
+		break;
 	case MsgType::Paint:
-		PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
+		PaintWindow(e, WholeScreen(e));
 		break;
 	case MsgType::Timer:
 		break;

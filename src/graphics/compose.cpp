@@ -31,7 +31,12 @@ void MarkAffected(Engine &e, const Picture &p, int x, int y) {
 	MarkDirty(e, r.x1, r.y1, r.x2, r.y2);
 }
 
-void MarkWholeScreen(Engine &e) { MarkDirty(e, 0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1); }
+PixelRect WholeScreen(const Engine &e) { return PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1}; }
+
+void MarkWholeScreen(Engine &e) {
+	PixelRect r = WholeScreen(e);
+	MarkDirty(e, r.x1, r.y1, r.x2, r.y2);
+}
 
 // [SECTION] Composition
 

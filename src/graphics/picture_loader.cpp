@@ -27,16 +27,6 @@ namespace {
 
 // [SECTION] Helpers
 
-std::optional<std::vector<uint8_t>> ReadHostFile(const std::string &hostPath) {
-	FILE *f = std::fopen(hostPath.c_str(), "rb");
-	if (!f) return std::nullopt;
-	std::vector<uint8_t> bytes;
-	uint8_t buf[65536];
-	size_t n;
-	while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-	std::fclose(f);
-	return bytes;
-}
 
 [[noreturn]] void CannotOpen(const std::string &name) {
 	ReportFatal(Sj("ロードエラー"), SjFormat("ファイル%sを開けません。", name.c_str()));
@@ -93,16 +83,17 @@ bool ReadBuiltIn(LoadJob &job, const std::string &ext, std::span<const uint8_t> 
 
 // Step 8: a file on disk, read by the extension of the name it was asked by.
 void ReadFileByType(LoadJob &job, const std::string &hostPath) {
-	std::optional<std::vector<uint8_t>> bytes = ReadHostFile(hostPath);
-	if (!bytes) {
+	std::optional<std::string> text = platform::ReadWholeFile(hostPath);
+	if (!text) {
 		job.damaged = true;
 		return;
 	}
+	std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t *>(text->data()), text->size());
 	const std::string ext = Extension(job.name);
-	if (ext != "png" && ReadBuiltIn(job, ext, *bytes)) return;
+	if (ext != "png" && ReadBuiltIn(job, ext, bytes)) return;
 	PicturePlugin plugin = FindPicturePlugin(job.e, ext);
-	if (plugin.registered) job.Take(PluginPictureFromFile(plugin, hostPath, *bytes));
-	else if (ext == "png") job.Take(ReadPng(*bytes));  // Our choice: PNG needs no plug-in line
+	if (plugin.registered) job.Take(PluginPictureFromFile(plugin, hostPath, bytes));
+	else if (ext == "png") job.Take(ReadPng(bytes));  // Our choice: PNG needs no plug-in line
 	else if (!job.Hushed()) CannotOpen(job.name);
 }
 
@@ -128,11 +119,8 @@ std::optional<std::string> ExtractForLoading(Engine &e, const std::string &name)
 	size_t slash = name.find_last_of("\\/");
 	std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
 	std::string hostPath = platform::TempFolder() + "/" + ToUtf8(base);
-	FILE *f = std::fopen(hostPath.c_str(), "wb");
-	if (!f) ReportFatal(Sj("エラー"), SjFormat("%sが開けませんでした。", name.c_str()));
-	bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-	ok = std::fclose(f) == 0 && ok;
-	if (!ok) ReportFatal(Sj("エラー"), SjFormat("%sが開けませんでした。", name.c_str()));
+	if (!platform::WriteWholeFile(hostPath, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size())))
+		ReportFatal(Sj("エラー"), SjFormat("%sが開けませんでした。", name.c_str()));
 	return hostPath;
 }
 
@@ -253,7 +241,7 @@ void LoadPicture(Engine &e, Picture &p, std::string_view tagText) {
 		// missing one.
 		if (!(job.damaged && job.Settings().quietLoading)) ReportFatalU8("エラー", "ロード失敗!");
 	}
-	if (!job.tempFile.empty()) std::remove(job.tempFile.c_str());
+	if (!job.tempFile.empty()) platform::RemoveFile(job.tempFile);
 	ApplyPictureFilters(p, t);
 }
 
@@ -283,10 +271,8 @@ void LoadPictureOrJpeg(Engine &e, Picture &p, std::string_view tag) {
 
 bool WriteBmp(const Surface &s, std::string_view fileNameSjis) {
 	std::vector<uint8_t> bytes = EncodeBmp(s);
-	FILE *f = std::fopen(platform::GamePathForWrite(fileNameSjis).c_str(), "wb");
-	if (!f) return false;
-	bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-	return std::fclose(f) == 0 && ok;
+	return platform::WriteWholeFile(platform::GamePathForWrite(fileNameSjis),
+	                                std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
 void CmdTransmode(Engine &e) {

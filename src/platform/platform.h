@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_files.h"
+
 namespace velmarin::platform {
 
 // [SECTION] Start and options
@@ -179,12 +181,7 @@ std::string GamePathForWrite(std::string_view nameSjis);
 // Names in a folder, sorted (host names, UTF-8).
 std::vector<std::string> ListFolder(const std::string &hostPath);
 
-// Files written whole: a new file with a unique name in the same folder as
-// `hostPath`, opened for binary writing; nullptr when it cannot be created.
-std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath);
-// Flushes the file written at `tempPath` to the disk and renames it over
-// `hostPath`; false (and the temporary file removed) when that fails.
-bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath);
+// Plain files by host path: platform/host_files.h.
 // The folder of the player's own settings, $XDG_CONFIG_HOME/velmarin/ or
 // ~/.config/velmarin/ (host path ending in '/'); empty when neither is known.
 std::string UserConfigFolder();

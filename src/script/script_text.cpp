@@ -86,13 +86,11 @@ bool NameLogContains(const NameLog &log, std::string_view name) {
 
 namespace {
 
-bool ReadWholeFile(const std::string &hostPath, std::string &out) {
-	FILE *f = std::fopen(hostPath.c_str(), "rb");
-	if (!f) return false;
-	char buf[65536];
-	size_t n;
-	while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-	std::fclose(f);
+// The file's bytes into `out`; false when it cannot be read whole.
+bool ReadScriptFile(const std::string &hostPath, std::string &out) {
+	std::optional<std::string> bytes = platform::ReadWholeFile(hostPath);
+	if (!bytes) return false;
+	out = std::move(*bytes);
 	return true;
 }
 
@@ -172,7 +170,7 @@ void LoadScript(Engine &e) {
 
 	if (scrambled) {
 		std::string raw;
-		ReadWholeFile(*FindScriptFile(scrambled), raw);  // unreadable: an empty script
+		ReadScriptFile(*FindScriptFile(scrambled), raw);  // unreadable: an empty script
 		for (char &c : raw) c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
 		s.text = std::move(raw);
 		s.text += '\n';
@@ -186,10 +184,10 @@ void LoadScript(Engine &e) {
 			std::snprintf(name, sizeof name, "%d.txt", n);
 			std::string raw;
 			bool read = false;
-			if (auto path = FindScriptFile(name)) read = ReadWholeFile(*path, raw);
+			if (auto path = FindScriptFile(name)) read = ReadScriptFile(*path, raw);
 			if (!read && n < 10) {
 				std::snprintf(name, sizeof name, "0%d.txt", n);
-				if (auto path = FindScriptFile(name)) read = ReadWholeFile(*path, raw);
+				if (auto path = FindScriptFile(name)) read = ReadScriptFile(*path, raw);
 			}
 			if (read) {
 				s.slotNames[n] = name;

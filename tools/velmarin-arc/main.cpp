@@ -426,8 +426,7 @@ int Create(const Options &o) {
 		if (!ok) {
 			if (progress) std::fputc('\n', stderr);
 			Error(s.path.string() + ": " + why);
-			std::fclose(w.file);
-			w.file = nullptr;
+			w.file.Close();
 			fs::remove(temporary);
 			return kExitFailure;
 		}
