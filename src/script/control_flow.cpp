@@ -486,9 +486,21 @@ void CmdGetret(Engine &e) {
 }
 
 void CmdTexec(Engine &e) {
-	// Finishes a textgosub subroutine once the text display hands pages to one;
-	// without a pending wait it does nothing.
-	(void)e;
+	// Finishes the wait that display text handed to the textgosub subroutine;
+	// on that path nothing else moves the cursor or clears the page. Without a
+	// pending wait it does nothing.
+	TextState &t = e.text;
+	const char kind = t.pendingTextgosub;
+	if (!kind) return;
+	t.pendingTextgosub = 0;
+	if (kind == '\\') {
+		t.window.column = 0;
+		t.window.line = 0;
+		CommitPage(e);
+		ClearPage(e);
+	} else if (t.pendingLineFeed && t.window.column != 0) {
+		NewLine(e);
+	}
 }
 
 void CmdTestfunc(Engine &e) {
