@@ -34,10 +34,15 @@ bool UnwindToReturn(CallStack &calls) {
 
 namespace {
 
-// The position of the subroutine's caller, for getparam and gettag.
+// The position of the subroutine's caller, for getparam and gettag: the
+// nearest return position, looked for past the frames of running loops,
+// which stay (only the return-like commands leave the subroutine).
 int32_t &CallerPosition(Engine &e, const char *messageUtf8) {
-	if (!UnwindToReturn(e.calls)) ReportFatalU8("スタックエラー", messageUtf8);
-	return e.calls.entries[e.calls.depth - 1];
+	CallStack &c = e.calls;
+	int i = c.depth - 1;
+	while (i >= 0 && c.entries[i] <= 0) i -= kForFrameSize;
+	if (i < 0) ReportFatalU8("スタックエラー", messageUtf8);
+	return c.entries[i];
 }
 
 }  // namespace
