@@ -392,7 +392,8 @@ void CmdGetparam(Engine &e) {
 			int32_t var = ReadStringVarRef(e);
 			std::string value = AtCursor(e, caller, [&] {
 				SkipBlanks(s);
-				if (s.Peek() == '*') return "*" + ReadLabelName(e);
+				// A label is stored as its token: lower case, with the '*' in front.
+				if (s.Peek() == '*') return "*" + LowerAscii(ReadLabelName(e));
 				return ReadStringExpr(e);
 			});
 			StringVar(e.vars, var) = std::move(value);
