@@ -25,6 +25,7 @@ inline constexpr size_t kFaceNameCapacity = 255;
 inline constexpr size_t kWindowChipCapacity = 1000;
 inline constexpr size_t kTextButtonLabelCapacity = 255;
 inline constexpr int32_t kTextButtonFirstMarker = -2000;  // "use textButtonFirst"
+inline constexpr int32_t kInitialMaxPages = 16;
 
 struct TextWindow {
 	// Geometry and background: set again by every engine reset.
@@ -112,6 +113,7 @@ struct TextState {
 	std::vector<TextButtonRecord> buttons;  // buttons.size() is the page's count
 	int32_t nextTextButtonNumber = kTextButtonFirstMarker;
 	int32_t eraseMode = 1;  // erasetextwindow
+	int32_t maxPages = kInitialMaxPages;  // committed pages kept (maxkaisoupage)
 	// textgosub / pretextgosub: the labels, empty while off.
 	std::string textgosubLabel, pretextgosubLabel;
 	// A click ("@") or page ("\\") wait handed to the textgosub subroutine.
