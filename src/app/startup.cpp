@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "graphics/picture_plugins.h"
 #include "platform/platform.h"
 #include "script/operands.h"
 
@@ -54,6 +55,8 @@ void Reinitialise(Engine &e) {
 	CreateScreenPictures(e);                     // 18, 21
 	ClearLocals(e.vars);                         // 19
 	ClearGlobals(e.vars);                        // 20: until gloval.sav is read here
+	ClearPicturePlugins(e.graphics.pictures);    // 21
+	ClearPluginArchives(e.archives);             // 21
 	ResetEffectTable(e.effects);                 // 21
 	SeedShakeRandom(e.effects, platform::NowMs());
 	BuildLabelIndex(e.script);                   // 25

@@ -88,6 +88,8 @@ std::optional<Surface> PluginPictureFromMemory(const PicturePlugin &plugin, std:
 	return TakePluginResult(result, info, bits);
 }
 
+void ClearPicturePlugins(PictureSettings &settings) { settings.plugins.clear(); }
+
 void CmdSpi(Engine &e) {
 	std::string text = LowerAscii(ReadStringExpr(e));
 	std::vector<std::string> &plugins = e.graphics.pictures.plugins;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/picture.h"
 #include "graphics/surface.h"
 
 namespace velmarin {
@@ -40,6 +41,10 @@ PicturePlugin FindPicturePlugin(Engine &e, std::string_view extension);
 std::optional<Surface> PluginPictureFromFile(const PicturePlugin &plugin, const std::string &hostPath,
                                              std::span<const uint8_t> fileBytes);
 std::optional<Surface> PluginPictureFromMemory(const PicturePlugin &plugin, std::span<const uint8_t> bytes);
+
+// Empties the table of spi lines; every re-initialisation does, before the
+// *define section registers them again.
+void ClearPicturePlugins(PictureSettings &settings);
 
 void CmdSpi(Engine &e);
 
