@@ -6,7 +6,9 @@
 // called with (file path, 0, 0, ...) for a file or (bytes, count, 1, ...) for
 // memory. On 0 it hands back two blocks allocated with malloc: the bitmap
 // information (header and palette) and the pixel rows; the engine frees both.
-// A script's `name.dll` (or `name.spi`) is looked for as `name.so` beside it.
+// The library is loaded through the engine's library cache (GetPluginProc):
+// a script's `name.dll` (or `name.spi`) is the shared object `name.so` beside
+// it in the game folder, opened by its full path.
 // A PNG plug-in with no native library (a Windows library) is served by the
 // built-in PNG reader.
 #pragma once

@@ -118,4 +118,11 @@ for (x, y), c in [((70, 230), (255, 0, 0)), ((79, 239), (255, 0, 0)), ((80, 230)
                   ((232, 224), (200, 200, 200)), ((247, 239), (200, 200, 200)), ((231, 230), (0, 0, 0)),
                   ((248, 230), (0, 0, 0)), ((240, 223), (0, 0, 0))]:
     expect(P, 'end.png', x, y, c)
+# pictures read by the plug-in lying in the game folder: 8x4 each, centred on
+# x 80 (plain file, red), 160 (stored member, green), 240 (LZSS member, blue).
+P = 'pictures/spi-in-game-folder'
+for cx, c in ((80, (255, 0, 0)), (160, (0, 255, 0)), (240, (0, 0, 255))):
+    for (x, y), want in [((cx - 4, 236), c), ((cx + 3, 239), c), ((cx - 5, 237), (0, 0, 0)), ((cx + 4, 237), (0, 0, 0)),
+                         ((cx, 235), (0, 0, 0))]:
+        expect(P, 'end.png', x, y, want)
 print('failures', fails)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-# Writes the files of the end-to-end cases that load pictures from archives
-# registered with `arc` (the second format, read for velmunarc.dll entries):
-# the archives are laid out byte by byte from the format's description, and
+# Writes the files of the end-to-end cases that load pictures from archives:
+# those registered with `arc` (the second format, read for velmunarc.dll
+# entries) and the engine's own arc.kro with members for a picture plug-in.
+# The archives are laid out byte by byte from the formats' descriptions, and
 # the JPEG is a flat grey picture written by hand (one component, every block
 # only its DC term, quantiser 1), which any baseline decoder returns exactly.
 import os, struct, tempfile
@@ -18,6 +19,32 @@ def una(path, members):
         data += body
     os.makedirs(os.path.dirname(path), exist_ok=True)
     open(path, 'wb').write(struct.pack('>HI', len(members), start) + head + data)
+
+
+def kro(path, members):
+    """arc.kro without leading bytes: count, data start, entries (name, method,
+    offset, packed size, unpacked size), data. Method 2 members are coded as
+    LZSS literals only (a 1 bit and the byte each)."""
+    coded = []
+    for name, method, body in members:
+        if method == 2:
+            bits = ''.join('1' + format(b, '08b') for b in body)
+            bits += '0' * (-len(bits) % 8)
+            coded.append(bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)))
+        else:
+            coded.append(body)
+    start = 6 + sum(len(n) + 1 + 13 for n, _, _ in members)
+    head, data = b'', b''
+    for (name, method, body), c in zip(members, coded):
+        head += name + b'\0' + struct.pack('>BIII', method, len(data), len(c), len(body))
+        data += c
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    open(path, 'wb').write(struct.pack('>HI', len(members), start) + head + data)
+
+
+def tpic(w, h, rgb):
+    """The test picture plug-in's format: TPIC, width, height, RGB rows from the top."""
+    return b'TPIC' + bytes([w, h]) + bytes(rgb) * (w * h)
 
 
 def grey_jpeg(w, h, v):
@@ -60,3 +87,10 @@ d = os.path.join(ROOT, 'pictures', 'arc-second-format', 'files')
 stripes = bmp_bytes(20, 10, lambda x, y: (255, 0, 0) if x < 10 else (0, 0, 255))
 una(os.path.join(d, 'first.dat'), [(b'b.jpg', grey_jpeg(16, 16, 200))])
 una(os.path.join(d, 'pics.dat'), [(b'sub\\a.bmp', stripes), (b'b.jpg', grey_jpeg(16, 16, 60))])
+
+# pictures/spi-in-game-folder: .xyz pictures for the test plug-in (staged as
+# xyzpic.so in the game folder): a plain file, a stored and an LZSS member.
+d = os.path.join(ROOT, 'pictures', 'spi-in-game-folder', 'files')
+os.makedirs(d, exist_ok=True)
+open(os.path.join(d, 'plain.xyz'), 'wb').write(tpic(8, 4, (255, 0, 0)))
+kro(os.path.join(d, 'arc.kro'), [(b'stored.xyz', 0, tpic(8, 4, (0, 255, 0))), (b'packed.xyz', 2, tpic(8, 4, (0, 0, 255)))])
