@@ -5,9 +5,9 @@
 #pragma once
 #include "app/app_context.h"
 #include "graphics/effects.h"
-#include "interaction/waiting.h"
 #include "graphics/picture.h"
 #include "graphics/scene.h"
+#include "interaction/waiting.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
 #include "script/call_stack.h"

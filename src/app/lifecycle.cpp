@@ -10,6 +10,8 @@
 
 #include "app/engine.h"
 #include "app/hooks.h"
+#include "graphics/display.h"
+#include "graphics/picture_plugins.h"
 #include "platform/platform.h"
 
 namespace velmarin {
@@ -29,6 +31,8 @@ void Reinitialise(Engine &e) {
 	CreateScreenPictures(e);                     // 18, 21
 	ClearLocals(e.vars);                         // 19
 	ClearGlobals(e.vars);                        // 20: until gloval.sav is read here
+	ClearPicturePlugins(e.graphics.pictures);    // 21
+	ClearPluginArchives(e.archives);             // 21
 	ResetEffectTable(e.effects);                 // 21
 	SeedShakeRandom(e.effects, platform::NowMs());
 	BuildLabelIndex(e.script);                   // 25

@@ -14,6 +14,7 @@
 #include "app/shell.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "graphics/picture_plugins.h"
 #include "platform/platform.h"
 #include "script/operands.h"
 

@@ -20,6 +20,7 @@
 #include "graphics/string_picture.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
+#include "resources/member_stream.h"
 #include "script/operands.h"
 
 namespace velmarin {
@@ -48,7 +49,7 @@ struct LoadJob {
 	const ImageTag &tag;
 	const std::string &name;
 	bool damaged = false;      // a reader refused the bytes
-	std::string tempFile;      // host path of an extracted member, deleted at the end
+	ExtractedFile tempFile;    // an extracted member, deleted at the end
 
 	const PictureSettings &Settings() const { return e.graphics.pictures; }
 	// JPEG retry and quiet loading keep the messages for missing files back.
@@ -106,22 +107,6 @@ void LoadBmpMember(LoadJob &job, const MemberLocation &where) {
 	// Kept: a stored BMP member is refused.
 	if (where.method == 0) ReportFatalU8("エラー", "BMPが圧縮されていません");
 	job.Take(ReadBmp(ReadMember(job.e, where, job.name)));
-}
-
-// Writes a member into the temporary folder under its base name; the host
-// path, or nothing when no archive holds it. Members of plug-in archives
-// (`arc` lines) are not reached yet.
-std::optional<std::string> ExtractForLoading(Engine &e, const std::string &name) {
-	if (!ArchiveModeOn(e)) return std::nullopt;
-	std::optional<MemberLocation> where = LocateMember(e, name);
-	if (!where) return std::nullopt;
-	std::vector<uint8_t> bytes = ReadMember(e, *where, name);
-	size_t slash = name.find_last_of("\\/");
-	std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-	std::string hostPath = platform::TempFolder() + "/" + ToUtf8(base);
-	if (!platform::WriteWholeFile(hostPath, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size())))
-		ReportFatal(Sj("エラー"), SjFormat("%sが開けませんでした。", name.c_str()));
-	return hostPath;
 }
 
 enum class ArchiveStep { Done, TryExtraction };
@@ -223,10 +208,10 @@ void LoadPicture(Engine &e, Picture &p, std::string_view tagText) {
 	if (std::optional<std::string> plain = platform::ResolveGameFile(t.fileName)) {
 		ReadFileByType(job, *plain);
 	} else if (!ArchiveModeOn(e) || LoadFromArchive(job) == ArchiveStep::TryExtraction) {
-		// Step 7: extraction.
-		if (std::optional<std::string> extracted = ExtractForLoading(e, t.fileName)) {
-			job.tempFile = *extracted;
-			ReadFileByType(job, *extracted);
+		// Step 7: extraction, from the engine's archives or those of `arc`.
+		if (std::optional<ExtractedFile> extracted = ExtractMember(e, t.fileName)) {
+			job.tempFile = std::move(*extracted);
+			ReadFileByType(job, job.tempFile.hostPath);
 		} else if (job.Settings().optionalPicture) {
 			job.Blank();
 		} else if (job.Hushed()) {
@@ -241,7 +226,7 @@ void LoadPicture(Engine &e, Picture &p, std::string_view tagText) {
 		// missing one.
 		if (!(job.damaged && job.Settings().quietLoading)) ReportFatalU8("エラー", "ロード失敗!");
 	}
-	if (!job.tempFile.empty()) platform::RemoveFile(job.tempFile);
+	job.tempFile = ExtractedFile{};
 	ApplyPictureFilters(p, t);
 }
 

@@ -220,6 +220,8 @@ void BuildLabelIndex(ScriptText &s) {
 		}
 		if (b == '*') {
 			++p;
+			// The name is read as ReadLabelName reads it, after any blanks.
+			while (IsBlank(s.Byte(p))) ++p;
 			ReadTokenAt(s, p, token);
 			std::string name(token.View());
 			if (s.labelRow.count(name))

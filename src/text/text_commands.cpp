@@ -39,9 +39,7 @@ void CmdTextclear(Engine &e) {
 	ClearPage(e);
 }
 
-void CmdTextcommit(Engine &e) {
-	e.text.game.log.pages.push_back(e.text.game.log.current);
-}
+void CmdTextcommit(Engine &e) { CommitPage(e); }
 
 void CmdTextoff(Engine &e) {
 	// The window chips are hidden here once sprites exist.

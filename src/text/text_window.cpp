@@ -49,6 +49,7 @@ void SetInitialTextWindow(Engine &e) {
 	w.game.x2 = e.app.screenWidth;
 	w.game.y2 = e.app.screenHeight;
 	e.text.eraseMode = 1;
+	e.text.maxPages = kInitialMaxPages;
 	e.scene.standingSurviveAllHide = false;
 	e.text.textgosubLabel.clear();
 	e.text.pretextgosubLabel.clear();
@@ -142,10 +143,14 @@ int32_t EffectiveTextSpeed(const TextWindow &w) {
 }
 
 void CommitPage(Engine &e) {
+	// An empty page is not stored; a page committed again without new text
+	// is empty by then, so it is stored once.
 	PageLog &log = e.text.game.log;
-	log.pages.push_back(std::move(log.current));
+	if (!log.current.empty()) log.pages.push_back(std::move(log.current));
 	log.current.clear();
 	log.tag.clear();
+	const size_t keep = static_cast<size_t>(std::max(e.text.maxPages, 0));
+	if (log.pages.size() > keep) log.pages.erase(log.pages.begin(), log.pages.end() - keep);
 }
 
 // [SECTION] setwindow

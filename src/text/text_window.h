@@ -25,6 +25,7 @@ inline constexpr size_t kFaceNameCapacity = 255;
 inline constexpr size_t kWindowChipCapacity = 1000;
 inline constexpr size_t kTextButtonLabelCapacity = 255;
 inline constexpr int32_t kTextButtonFirstMarker = -2000;  // "use textButtonFirst"
+inline constexpr int32_t kInitialMaxPages = 16;
 
 struct TextWindow {
 	// Per game: brought back by every engine reset (the window rectangle
@@ -114,6 +115,7 @@ struct TextState {
 	TextWindow window;
 	TextLayer layer;  // cleared by every engine reset
 	int32_t eraseMode = 1;  // erasetextwindow
+	int32_t maxPages = kInitialMaxPages;  // committed pages kept (maxkaisoupage)
 	// textgosub / pretextgosub: the labels, empty while off.
 	std::string textgosubLabel, pretextgosubLabel;
 	// The colours of the &n codes (0xRRGGBB), set by setcolor.

@@ -109,4 +109,20 @@ found = [(dx, dy) for dx in range(-6, 7, 2) for dy in range(-6, 7, 2)
                 for x in range(0, 320, 7) for y in range(0, 240))]
 print('quake offset', found); fails += len(found) != 1
 expect(E + 'flushout', 'end.png', 100, 100, (255, 255, 255))
+# pictures from archives registered with arc: the left picture (20x10, red
+# then blue) centred on x 80, the right one (16x16 grey) on x 240, both on the
+# bottom line; b.jpg comes from the first registered archive (grey 200).
+P = 'pictures/arc-second-format'
+for (x, y), c in [((70, 230), (255, 0, 0)), ((79, 239), (255, 0, 0)), ((80, 230), (0, 0, 255)), ((89, 239), (0, 0, 255)),
+                  ((69, 235), (0, 0, 0)), ((90, 235), (0, 0, 0)), ((75, 229), (0, 0, 0)),
+                  ((232, 224), (200, 200, 200)), ((247, 239), (200, 200, 200)), ((231, 230), (0, 0, 0)),
+                  ((248, 230), (0, 0, 0)), ((240, 223), (0, 0, 0))]:
+    expect(P, 'end.png', x, y, c)
+# pictures read by the plug-in lying in the game folder: 8x4 each, centred on
+# x 80 (plain file, red), 160 (stored member, green), 240 (LZSS member, blue).
+P = 'pictures/spi-in-game-folder'
+for cx, c in ((80, (255, 0, 0)), (160, (0, 255, 0)), (240, (0, 0, 255))):
+    for (x, y), want in [((cx - 4, 236), c), ((cx + 3, 239), c), ((cx - 5, 237), (0, 0, 0)), ((cx + 4, 237), (0, 0, 0)),
+                         ((cx, 235), (0, 0, 0))]:
+        expect(P, 'end.png', x, y, want)
 print('failures', fails)
