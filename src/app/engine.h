@@ -4,6 +4,7 @@
 // needs one record takes only that record, so tests can build it alone.
 #pragma once
 #include "app/app_context.h"
+#include "diagnostics/debug_window.h"
 #include "graphics/effects.h"
 #include "graphics/picture.h"
 #include "graphics/scene.h"
@@ -40,6 +41,7 @@ struct Engine {
 	Scene scene;
 	EffectState effects;
 	LibraryCache libraries;
+	DebugState debug;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -24,5 +24,7 @@ bool VoiceIsPlaying(const Engine &) { return false; }
 bool SkipAllowedHere(const Engine &) { return true; }
 bool OpenSystemMenu(Engine &) { return false; }
 void StartGame(Engine &) {}
+void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
+void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 
 }  // namespace velmarin

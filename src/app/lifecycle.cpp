@@ -21,6 +21,7 @@ namespace velmarin {
 void Reinitialise(Engine &e) {
 	// Steps 10 to 30; the steps of subsystems still to come join in their place.
 	SetKinsokuDefaults(e.text.window);           // 10
+	e.debug.logToFile = false;                   // 10
 	e.exec.userCommands.clear();                 // 11
 	ClearDeclarations(e.vars);                   // 12, 21
 	SetInitialTextWindow(e);                     // 13

@@ -26,11 +26,14 @@ const char kUsage[] =
 	"  --events FILE       scripted input for a headless run, one event a line:\n"
 	"                      click, rclick, key NAME, keydown NAME, keyup NAME, move X Y,\n"
 	"                      wheel N, wait MS, answer yes|no|ok|cancel, type TEXT,\n"
-	"                      screenshot FILE.png, command N, quit\n"
+	"                      screenshot FILE.png, command N, quit, debugstep on|off,\n"
+	"                      debugclose, step\n"
 	"  --auto-click MS     answer every wait for a click after MS ms of engine time\n"
 	"  --timeout MS        stop after MS ms of engine time (exit code 3)\n"
 	"  --screenshot FILE   write what the window shows as a PNG file at exit\n"
 	"  --print-text        headless: write each display-text statement as a JSON line\n"
+	"  --trace             write every command the script runs, with its file and\n"
+	"                      line, and every variable it reads as JSON lines on stdout\n"
 	"  --font FILE         draw every face of the script with this font file\n"
 	"  --integer-scale     scale the window's picture by whole factors only\n"
 	"  --help              show this text\n"
@@ -75,6 +78,8 @@ int main(int argc, char **argv) {
 			return 0;
 		} else if (!std::strcmp(a, "--headless")) {
 			options.headless = true;
+		} else if (!std::strcmp(a, "--trace")) {
+			request.trace = true;
 		} else if (!std::strcmp(a, "--print-text")) {
 			options.printText = true;
 			request.printText = true;

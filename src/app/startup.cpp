@@ -81,6 +81,8 @@ int StartAndRun(Engine &e, const RunRequest &request) {
 		return 2;
 	}
 	e.app.printText = request.printText;
+	e.debug.traceJson = request.trace;
+	UpdateTracing(e);
 	e.fonts.pinnedFile = request.fontFile;
 	e.app.versionLine1 = "Velmarin Version 2.72";
 	e.app.versionLine2 = Sj("Linux 版 velmarin");

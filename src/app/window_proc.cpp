@@ -71,6 +71,12 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		e.waits.game.skipMode = false;
 		in.mouseX = m.param;
 		if (m.param == 'n') platform::PostMessage(platform::Message{MsgType::Command, 40006});
+		// 'd' opens the debug window for a script of numbered files; it
+		// answers no wait.
+		if (m.param == 'd') {
+			if (e.script.numberedFiles) OpenDebugWindow(e);
+			platform::InputNotTaken();
+		}
 		if (m.param == ' ' || m.param == '\r') in.leftClicked = true;
 		break;
 	case MsgType::Command:
@@ -119,6 +125,10 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		PaintWindow(e, WholeScreen(e));
 		break;
 	case MsgType::Timer:
+		DebugWindowTick(e);
+		break;
+	case MsgType::DebugWindow:
+		HandleDebugWindowMessage(e, m.param, m.x, m.y);
 		break;
 	}
 }

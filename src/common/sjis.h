@@ -27,6 +27,9 @@ std::string SjFormat(const char *formatUtf8, ...) __attribute__((format(printf, 
 
 // ASCII-only lower-casing, stepping over two-byte characters so a trail byte
 // in 'A'..'Z' stays as it is.
+// Cuts `s` to at most `capacity` bytes on a character boundary.
+void CutToCapacity(std::string &s, size_t capacity);
+
 std::string LowerAscii(std::string_view sjis);
 std::string UpperAscii(std::string_view sjis);
 

@@ -45,6 +45,8 @@ struct PlatformState {
 	uint32_t awaitGeneration = 0;  // counts the starts of input waits
 	uint32_t awaitStartMs = 0;
 	WindowImage window;
+	bool stepBoxOpen = false;  // headless: until a scripted `step`
+	bool toolWindowOpen = false;
 };
 
 PlatformState &State();
@@ -59,6 +61,13 @@ void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string
 bool WritePng(const std::string &hostPath, const WindowImage &image);
 // The host's local date and time.
 LocalTime HostLocalTime();
+// The SDL back end's tool window (sdl/tool_window.cpp).
+void SdlOpenToolWindow(const std::string &titleUtf8, int width, int height, int below);
+void SdlPresentToolWindow(const FrameView &frame);
+void SdlCloseToolWindow();
+// The main window's position (SDL back end).
+void SdlMainWindowPosition(int &x, int &y);
+
 // Headless: the next `type` event's text (UTF-8), if any.
 std::optional<std::string> TakeTypedText();
 

@@ -39,6 +39,13 @@ bool WriteWholeFile(const std::string &hostPath, std::string_view bytes) {
 	return ReplaceWithFile(tempPath, hostPath);
 }
 
+bool AppendToFile(const std::string &hostPath, std::string_view bytes) {
+	std::FILE *f = std::fopen(hostPath.c_str(), "ab");
+	if (!f) return false;
+	bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+	return std::fclose(f) == 0 && ok;
+}
+
 bool RemoveFile(const std::string &hostPath) { return std::remove(hostPath.c_str()) == 0; }
 
 std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath) {

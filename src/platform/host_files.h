@@ -21,6 +21,9 @@ std::optional<std::string> ReadWholeFile(const std::string &hostPath);
 // disk and renamed over it). False, and the old file untouched, on failure.
 bool WriteWholeFile(const std::string &hostPath, std::string_view bytes);
 
+// Appends bytes to a file, creating it; false when it cannot.
+bool AppendToFile(const std::string &hostPath, std::string_view bytes);
+
 // Removes a file; false when it cannot.
 bool RemoveFile(const std::string &hostPath);
 

@@ -83,7 +83,12 @@ enum class MsgType : uint8_t {
 	Close,        // the player asks to close the window
 	Timer,        // param: timer id; only when nothing else waits
 	Paint,        // the window must be redrawn; only when nothing else waits
+	DebugWindow,  // param: kDebugWindow...; x, y: a click's position in the tool window
 };
+
+// What a DebugWindow message reports.
+inline constexpr int32_t kDebugWindowClosed = 0, kDebugWindowStepOn = 1, kDebugWindowStepOff = 2,
+                         kDebugWindowClick = 3;
 
 struct Message {
 	MsgType type;
@@ -147,6 +152,17 @@ void Present(const FrameView &frame, Rect rect);
 // Writes what the window shows now as a PNG. Returns false when it cannot.
 bool WriteScreenshot(const std::string &hostPath);
 
+// [SECTION] The tool window
+
+// A second, small window under the main one (the debug window): `below` is
+// the distance from the main window's top to its top. Headless: none. Its
+// close box and clicks come as DebugWindow messages; keys typed into it
+// never reach the game.
+void OpenToolWindow(std::string_view titleSjis, int width, int height, int below);
+bool ToolWindowOpen();
+void PresentToolWindow(const FrameView &frame);
+void CloseToolWindow();
+
 // [SECTION] Dialogs
 
 enum class BoxKind { Ok, YesNo, OkCancel };
@@ -155,10 +171,19 @@ enum class BoxAnswer { Ok, Cancel, Yes, No };
 // output ("mesbox", "yesnobox", "okcancelbox", "fatal").
 BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view titleSjis,
                      std::string_view textSjis);
+// The step box ("OK" only). In a window it is modal and closed when this
+// returns; headless it writes a mesbox line and stays open until a scripted
+// `step` closes it, while the engine goes on pumping messages.
+void ShowStepBox(std::string_view titleSjis, std::string_view textSjis);
+bool StepBoxOpen();
 // A start-up failure: stderr (and an "error" JSON line when headless).
 void StartupError(std::string_view messageUtf8);
 // Headless: one JSON line {"type":type, <fields...>} with Shift-JIS values.
 void EmitJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields);
+// The same with values already in JSON (numbers, true/false, JsonString(...)).
+void EmitJsonRaw(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields);
+// A Shift-JIS text as a JSON string (quoted, UTF-8).
+std::string JsonString(std::string_view sjis);
 
 // [SECTION] Process services (the same for both back ends)
 

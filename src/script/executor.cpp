@@ -30,7 +30,7 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 	// The script and the user commands do not change during the game, so a
 	// statement at the same position dispatches the same way. (A trace of
 	// commands, when the debug window has one, joins ResolveStatement's callers.)
-	if (!defineMode && memo.pos == s.pos && !e.app.resetPending) {
+	if (!defineMode && memo.pos == s.pos && !e.app.resetPending && !e.exec.traceCommands) {
 		s.pos = memo.operandPos;
 		memo.keyword->handler(e);
 		return;
@@ -38,7 +38,7 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 	int32_t start = s.pos;
 	Token token;
 	ReadToken(s, token);
-	if (!defineMode && !e.app.resetPending) {
+	if (!defineMode && !e.app.resetPending && !e.exec.traceCommands) {
 		ResolvedStatement r = ResolveStatement(e, token.View(), false);
 		if (r.kind == ResolvedStatement::Keyword) {
 			memo = DispatchMemo{start, s.pos, r.keyword};
@@ -47,6 +47,7 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 		}
 	}
 	Dispatch(e, token.View(), defineMode);
+	if (e.exec.traceCommands) AfterCommandStatement(e);
 }
 
 // The text tag of the pretextgosub mode, kept for one call of RunStatements.
@@ -249,6 +250,7 @@ void Dispatch(Engine &e, std::string_view token, bool defineMode) {
 		EngineReset(e);
 		return;
 	}
+	if (e.exec.traceCommands) TraceCommand(e, token);
 	ResolvedStatement r = ResolveStatement(e, token, defineMode);
 	switch (r.kind) {
 	case ResolvedStatement::UserCommand:

@@ -21,17 +21,6 @@ namespace velmarin {
 
 // [SECTION] Defaults and reset
 
-void CutToCapacity(std::string &s, size_t capacity) {
-	if (s.size() <= capacity) return;
-	size_t n = 0;
-	while (n < s.size()) {
-		size_t step = IsSjisLead(static_cast<uint8_t>(s[n])) && n + 1 < s.size() ? 2 : 1;
-		if (n + step > capacity) break;
-		n += step;
-	}
-	s.resize(n);
-}
-
 void SetKinsokuDefaults(TextWindow &w) {
 	w.lineStartForbidden = Sj("、。，．・？！゛゜ヽヾゝゞ々ー）］｝」』");
 	w.lineEndForbidden = Sj("（［｛「『");

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/sjis.h"
 #include "graphics/picture.h"
 
 namespace velmarin {
@@ -162,8 +163,6 @@ void EraseWindowForced(Engine &e);
 void ShowWindowRect(Engine &e, int grow);
 // The speed in effect for the next character.
 int32_t EffectiveTextSpeed(const TextWindow &w);
-// Cuts `s` to at most `capacity` bytes on a character boundary.
-void CutToCapacity(std::string &s, size_t capacity);
 // The page's log committed to the backlog.
 void CommitPage(Engine &e);
 

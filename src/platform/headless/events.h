@@ -6,7 +6,8 @@
 namespace velmarin::platform {
 
 enum class EventKind {
-	Click, RClick, Key, KeyDown, KeyUp, Move, Wheel, Wait, Screenshot, Answer, Type, Command, Quit
+	Click, RClick, Key, KeyDown, KeyUp, Move, Wheel, Wait, Screenshot, Answer, Type, Command, Quit,
+	DebugStep, DebugClose, Step
 };
 
 struct ScriptedEvent {

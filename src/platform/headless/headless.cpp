@@ -10,6 +10,8 @@
 //   screenshot FILE.png              writes what the window shows
 //   answer yes|no|ok|cancel          for the next box with those buttons
 //   type TEXT                        for the next input dialog or text field
+//   debugstep on|off | debugclose    the debug window's box and close box, at the next look
+//   step                             closes the step box, once one is open
 // Boxes and dialogs are written to stdout as JSON lines.
 #include <unistd.h>
 
@@ -94,6 +96,8 @@ void HPumpHost() {
 		// look at the queue, so a key held for skipping can be let go while
 		// every wait ends at once.
 		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key;
+		// `step` closes the step box: it waits for one to be open.
+		if (ev.kind == EventKind::Step && !s.stepBoxOpen) break;
 		if (input) {
 			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) break;
 			h.lastInputGeneration = s.awaitGeneration;
@@ -118,6 +122,11 @@ void HPumpHost() {
 			if (!WriteScreenshot(ev.text))
 				std::fprintf(stderr, "velmarin: cannot write the screenshot %s\n", ev.text.c_str());
 			break;
+		case EventKind::DebugStep:
+			QueueHostMessage(Message{MsgType::DebugWindow, ev.a ? kDebugWindowStepOn : kDebugWindowStepOff});
+			break;
+		case EventKind::DebugClose: QueueHostMessage(Message{MsgType::DebugWindow, kDebugWindowClosed}); break;
+		case EventKind::Step: s.stepBoxOpen = false; break;
 		case EventKind::Answer:
 		case EventKind::Type:
 			break;  // taken by the boxes and dialogs that ask
