@@ -97,7 +97,8 @@ Surface RenderDebugDialog(Engine &e) {
 	Fill(s, bx, by, bx + 13, by + 13, 0xFF);
 	Frame(s, bx, by, 13, 13, 0x40);
 	if (e.debug.stepTicked) Fill(s, bx + 3, by + 3, bx + 10, by + 10, 0x00);
-	DrawText(e, s, Sj("ステップ実行"), bx + 17, kCheckY + (kCheckH - kGlyph) / 2, kCheckX + kCheckW, kCheckY + kCheckH);
+	// The label may run past the box's area; only the area takes clicks.
+	DrawText(e, s, Sj("ステップ実行"), bx + 17, kCheckY + (kCheckH - kGlyph) / 2, s.width - 3, kCheckY + kCheckH);
 	return s;
 }
 

@@ -153,6 +153,8 @@ void DebugAppend(Engine &e, const std::string &line) {
 
 void DebugAfterCommand(Engine &e) {
 	if (!e.debug.open || !e.debug.stepTicked) return;
+	// The window shows this command's trace while the box waits.
+	DebugWindowTick(e);
 	platform::ShowStepBox(Sj("ステップ実行"), Sj("ステップ実行中"));
 	while (platform::StepBoxOpen() && !WaitMustEnd(e)) PumpOneMessage(e, 5);
 }
