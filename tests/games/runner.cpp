@@ -18,8 +18,11 @@
 //   expected-files/   files the game folder must hold afterwards, byte for byte
 //   NAME.png          screenshots the events or --screenshot write as NAME.png
 //                     (in the run folder), compared pixel for pixel
+// A run whose error output holds a sanitizer report fails whatever its exit
+// code (a report after a fatal error would otherwise pass as the expected 1).
 // With VELMARIN_BLESS=1 the runner rewrites expected.jsonl, exit and the PNGs
-// from what the engine did, after a deliberate change.
+// from what the engine did, after a deliberate change (never from a run with
+// a sanitizer report).
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
@@ -144,6 +147,19 @@ int Run(const std::vector<std::string> &args, const fs::path &cwd, const fs::pat
 	return 128 + WTERMSIG(status);
 }
 
+// The first line of a sanitizer report in the engine's error output, or "".
+std::string SanitizerReport(const std::string &err) {
+	static const char *const kMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"};
+	for (const char *mark : kMarks) {
+		size_t at = err.find(mark);
+		if (at == std::string::npos) continue;
+		size_t begin = err.rfind('\n', at);
+		begin = begin == std::string::npos ? 0 : begin + 1;
+		return err.substr(begin, err.find('\n', at) - begin);
+	}
+	return "";
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -210,6 +226,12 @@ int main(int argc, char **argv) {
 	for (size_t at; (at = out.find(game.string())) != std::string::npos;) out.replace(at, game.string().size(), "GAME");
 	std::string err = ReadFile(work / "stderr");
 	int expectedCode = fs::exists(caseDir / "exit") ? std::atoi(ReadFile(caseDir / "exit").c_str()) : 0;
+
+	std::string report = SanitizerReport(err);
+	if (!report.empty()) {
+		std::cout << "sanitizer report (exit code " << code << "): " << report << "\n--- stderr\n" << err;
+		return 1;
+	}
 
 	if (bless) {
 		WriteFile(caseDir / "expected.jsonl", out);
