@@ -209,6 +209,7 @@ TEST_F(Archive, MembersOutsideTheFileOrWithUnknownMethodsCannotBeOpened) {
 	};
 	const Case cases[] = {
 		{"offset past the end", {"m", 0, "abc", test::kSameSize, 100}},
+		{"last byte one past the end", {"m", 0, "abc", test::kSameSize, 1}},
 		{"offset that wraps 32 bits", {"m", 0, "abc", test::kSameSize, 0xFFFFFFFE}},
 		{"unknown method", {"m", 7, "abc"}},
 	};
@@ -231,6 +232,24 @@ TEST_F(Archive, MembersOutsideTheFileOrWithUnknownMethodsCannotBeOpened) {
 	std::optional<MemberLocation> where = Find("m");
 	ASSERT_TRUE(where.has_value());
 	EXPECT_EQ(FatalOf([&] { ReadMember(e, *where, "m"); }), "mが開けませんでした。");
+}
+
+// A member may end on the last byte of the file, not one byte later.
+TEST(ArchiveFormat, MemberRangeEndsAtTheLastByteOfTheFile) {
+	struct Row {
+		uint64_t fileSize;
+		uint32_t leading;
+		uint64_t offset;
+		uint32_t length;
+		bool inside;
+	} const rows[] = {
+		{10, 0, 5, 5, true},  {10, 0, 5, 6, false}, {10, 2, 3, 5, true},  {10, 2, 3, 6, false},
+		{10, 0, 10, 0, true}, {10, 0, 11, 0, false}, {10, 4, 7, 0, false}, {0, 0, 0, 1, false},
+		{uint64_t{1} << 33, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, true},
+	};
+	for (const Row &r : rows)
+		EXPECT_EQ(MemberInsideFile(r.fileSize, r.leading, r.offset, r.length), r.inside)
+		    << r.fileSize << " " << r.leading << " " << r.offset << " " << r.length;
 }
 
 TEST_F(Archive, ShiftJisNamesWithABackslashSecondByte) {
