@@ -330,7 +330,7 @@ TEST(TextWindow, ResetGivesEveryResetFieldItsValue) {
 	w.textVisible = 0, w.textHidden = 1, w.instantRest = true, w.kinsokuOff = 1, w.indent = 3;
 	ResetTextWindow(*used);
 	ResetTextWindow(*fresh);
-	fresh->text.window.textSpeed = used->text.window.textSpeed;
+	EXPECT_EQ(used->text.window.textSpeed, 20);  // ms per character, as at start
 	EXPECT_EQ(used->text.window, fresh->text.window);
 	EXPECT_EQ(used->text.layer, fresh->text.layer);
 	EXPECT_EQ(used->text.log, fresh->text.log);
