@@ -2,6 +2,8 @@
 // checks what it printed, its exit code, the files it left and its screenshots.
 //
 //   game_runner CASE_DIR VELMARIN WORK_DIR
+//   game_runner --row TABLE ROW VELMARIN WORK_DIR    a row of a case table
+//                                                  (see case_table.h)
 //
 // A case folder holds:
 //   script.txt        the script in UTF-8, written to the game folder as CP932 0.txt
@@ -38,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "case_table.h"
 #include "common/sjis.h"
 
 namespace fs = std::filesystem;
@@ -163,17 +166,37 @@ std::string SanitizerReport(const std::string &err) {
 }  // namespace
 
 int main(int argc, char **argv) {
-	if (argc != 4) {
-		std::cerr << "usage: game_runner CASE_DIR VELMARIN WORK_DIR\n";
+	bool rowMode = argc == 6 && std::string(argv[1]) == "--row";
+	if (argc != 4 && !rowMode) {
+		std::cerr << "usage: game_runner CASE_DIR VELMARIN WORK_DIR\n"
+		             "       game_runner --row TABLE ROW VELMARIN WORK_DIR\n";
 		return 2;
 	}
-	fs::path caseDir = fs::absolute(argv[1]);
-	std::string exe = fs::absolute(argv[2]).string();
-	fs::path work = fs::absolute(argv[3]);
+	int at = rowMode ? 4 : 2;
+	std::string exe = fs::absolute(argv[at]).string();
+	fs::path work = fs::absolute(argv[at + 1]);
 	bool bless = std::getenv("VELMARIN_BLESS") && std::string(std::getenv("VELMARIN_BLESS")) == "1";
 
 	std::error_code ec;
 	fs::remove_all(work, ec);
+	fs::path caseDir = fs::absolute(argv[1]);
+	fs::path table;
+	std::string rowName, rowWhere;
+	if (rowMode) {
+		// The row becomes a case folder in the work folder and runs like one.
+		table = fs::absolute(argv[2]);
+		rowName = argv[3];
+		std::vector<velmarin::test::CaseRow> rows;
+		std::string why;
+		if (!velmarin::test::ReadCaseTable(table, rows, why)) return std::cout << why << "\n", 1;
+		const velmarin::test::CaseRow *row = nullptr;
+		for (const auto &r : rows)
+			if (r.name == rowName) row = &r;
+		if (!row) return std::cout << table.string() << " has no row " << rowName << "\n", 1;
+		rowWhere = table.string() + ":" + std::to_string(row->expectedLine + 1);
+		caseDir = work / "case";
+		velmarin::test::WriteRowAsCase(*row, caseDir);
+	}
 	fs::path game = work / "game", run = work / "run";
 	fs::create_directories(game);
 	fs::create_directories(run);
@@ -233,6 +256,19 @@ int main(int argc, char **argv) {
 		return 1;
 	}
 
+	if (bless && rowMode) {
+		std::vector<std::string> got = Lines(out);
+		if (code != 1 || got.size() != 1) {
+			std::cout << "row " << rowName << " (" << rowWhere << ") no longer ends on one fatal line (exit " << code
+			          << ", " << got.size() << " lines): make it a case folder\n";
+			return 1;
+		}
+		std::string why;
+		if (!velmarin::test::BlessRow(table, rowName, got[0], work.parent_path() / ".bless.lock", why))
+			return std::cout << why << "\n", 1;
+		std::cout << "blessed row " << rowName << " of " << table << "\n";
+		return 0;
+	}
 	if (bless) {
 		WriteFile(caseDir / "expected.jsonl", out);
 		if (code != 0) WriteFile(caseDir / "exit", std::to_string(code) + "\n");
@@ -278,6 +314,7 @@ int main(int argc, char **argv) {
 			}
 		}
 	}
+	if (!ok && rowMode) std::cout << "(row " << rowName << ", expected line at " << rowWhere << ")\n";
 	if (!ok && !err.empty()) std::cout << "--- stderr\n" << err;
 	return ok ? 0 : 1;
 }
