@@ -22,12 +22,6 @@ using test::HandMember;
 using test::KroBytes;
 using test::WriteFile;
 
-// The run's temporary folder that the fixtures create goes at the end.
-class RemoveTempFolderAtEnd : public ::testing::Environment {
-	void TearDown() override { platform::RemoveTempFolder(); }
-};
-[[maybe_unused]] ::testing::Environment *const kCleanup = ::testing::AddGlobalTestEnvironment(new RemoveTempFolderAtEnd);
-
 class Archive : public test::GameFolderTest {
 protected:
 	std::optional<MemberLocation> Find(const std::string &nameUtf8) { return LocateMember(e, Sj(nameUtf8)); }
@@ -400,7 +394,7 @@ TEST_F(Archive, KroGetFileReportsTheOffsetWithoutLeadingBytes) {
 TEST_F(Archive, TheFiftyFirstArcEntryIsFatal) {
 	for (int i = 0; i < 50; ++i) Run("arc", "\"p" + std::to_string(i) + ".lzh|AXLZH.DLL\"");
 	EXPECT_EQ(e.archives.pluginArchives.back(), "p49.lzh|axlzh.dll");
-	EXPECT_EQ(FatalOf([&] { Run("arc", "\"more|x.dll\""); }), "SPI設定が多すぎます。");
+	EXPECT_EQ(FatalOfStatement("arc", "\"more|x.dll\""), "SPI設定が多すぎます。");
 }
 
 TEST_F(Archive, ReadsWhatOurWriterMade) {
