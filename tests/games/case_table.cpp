@@ -58,13 +58,14 @@ bool ReadCaseTable(const fs::path &table, std::vector<CaseRow> &rows, std::strin
 			if (r.name == row.name) return fail(i, "a second row named " + row.name);
 		row.args = defaultArgs;
 		if (i + 1 < lines.size() && StartsWith(lines[i + 1], "args:")) row.args = ArgsOf(lines[++i]);
-		for (++i; i < lines.size() && !StartsWith(lines[i], "-> "); ++i) {
+		auto isExpected = [](const std::string &line) { return line == "->" || StartsWith(line, "-> "); };
+		for (++i; i < lines.size() && !isExpected(lines[i]); ++i) {
 			if (StartsWith(lines[i], "== ")) return fail(i, "row " + row.name + " has no \"-> \" line");
 			row.script += lines[i] + "\n";
 		}
 		if (i == lines.size()) return fail(i - 1, "row " + row.name + " has no \"-> \" line");
 		if (row.script.empty()) return fail(i, "row " + row.name + " has no script");
-		row.expected = lines[i].substr(3);
+		row.expected = lines[i].size() > 3 ? lines[i].substr(3) : "";
 		row.expectedLine = i;
 		rows.push_back(std::move(row));
 	}
