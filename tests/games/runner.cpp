@@ -258,7 +258,7 @@ int main(int argc, char **argv) {
 
 	if (bless && rowMode) {
 		std::vector<std::string> got = Lines(out);
-		if (code != 1 || got.size() != 1) {
+		if (code != 1 || got.size() != 1 || got[0].rfind("{\"type\":\"fatal\"", 0) != 0) {
 			std::cout << "row " << rowName << " (" << rowWhere << ") no longer ends on one fatal line (exit " << code
 			          << ", " << got.size() << " lines): make it a case folder\n";
 			return 1;
