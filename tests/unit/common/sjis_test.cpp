@@ -40,5 +40,15 @@ TEST(Sjis, FormatInsertsShiftJisArguments) {
 	EXPECT_EQ(SjFormat("不正な命令\"%s\"です。", "xyz"), Sj("不正な命令\"xyz\"です。"));
 }
 
+// Lead bytes are 0x81-0x9F and 0xE0-0xFC; each edge is held from both sides.
+TEST(Sjis, LeadBytesEndAtEachEdgeOfBothRanges) {
+	struct Row {
+		uint8_t byte;
+		bool lead;
+	} const rows[] = {{0x80, false}, {0x81, true}, {0x9F, true},  {0xA0, false}, {0xDF, false},
+	                  {0xE0, true},  {0xEF, true}, {0xF0, true},  {0xFC, true},  {0xFD, false}};
+	for (const Row &row : rows) EXPECT_EQ(IsSjisLead(row.byte), row.lead) << std::hex << int(row.byte);
+}
+
 }  // namespace
 }  // namespace velmarin
