@@ -12,6 +12,7 @@
 
 #include "app/engine.h"
 #include "app/shell.h"
+#include "diagnostics/checker.h"
 #include "platform/platform.h"
 
 namespace {
@@ -34,6 +35,10 @@ const char kUsage[] =
 	"  --print-text        headless: write each display-text statement as a JSON line\n"
 	"  --trace             write every command the script runs, with its file and\n"
 	"                      line, and every variable it reads as JSON lines on stdout\n"
+	"  --check             check the script without playing it: labels jumped to\n"
+	"                      that do not exist or are defined twice, unknown commands,\n"
+	"                      define-only commands in the game, missing files; with\n"
+	"                      --headless as JSON lines. Exit 0 none found, 1 some\n"
 	"  --font FILE         draw every face of the script with this font file\n"
 	"  --integer-scale     scale the window's picture by whole factors only\n"
 	"  --help              show this text\n"
@@ -63,6 +68,7 @@ int main(int argc, char **argv) {
 	velmarin::platform::Options options;
 	velmarin::RunRequest request;
 	std::string folder;
+	bool check = false;
 	for (int i = 1; i < argc; ++i) {
 		const char *a = argv[i];
 		auto value = [&](const char *name) -> const char * {
@@ -78,6 +84,8 @@ int main(int argc, char **argv) {
 			return 0;
 		} else if (!std::strcmp(a, "--headless")) {
 			options.headless = true;
+		} else if (!std::strcmp(a, "--check")) {
+			check = true;
 		} else if (!std::strcmp(a, "--trace")) {
 			request.trace = true;
 		} else if (!std::strcmp(a, "--print-text")) {
@@ -110,6 +118,20 @@ int main(int argc, char **argv) {
 	request.gameFolder = folder;
 
 	std::string error;
+	if (check) {
+		// The checker runs no statement and opens no window: every run option
+		// but --headless is accepted and ignored.
+		velmarin::platform::Options quiet;
+		quiet.headless = true;
+		if (!velmarin::platform::Start(quiet, error)) {
+			velmarin::platform::StartupError(error);
+			return 2;
+		}
+		auto engine = std::make_unique<velmarin::Engine>();
+		int code = velmarin::RunCheck(*engine, folder, options.headless);
+		velmarin::platform::Stop();
+		return code;
+	}
 	if (!velmarin::platform::Start(options, error)) {
 		velmarin::platform::StartupError(error);
 		return 2;
