@@ -59,6 +59,13 @@ void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string
 bool WritePng(const std::string &hostPath, const WindowImage &image);
 // The host's local date and time.
 LocalTime HostLocalTime();
+// For an exit that cannot unwind (a signal, the watchdog): removes the files
+// written beside their targets and the temporary folder, with
+// async-signal-safe calls only.
+void RemoveLeftovers();
+// The files CreateFileBeside made that RemoveLeftovers removes.
+void NoteFileBeside(const std::string &tempPath);
+void ForgetFileBeside(const std::string &tempPath);
 // Headless: the next `type` event's text (UTF-8), if any.
 std::optional<std::string> TakeTypedText();
 

@@ -51,12 +51,20 @@ void SleepMs(uint32_t ms);
 
 namespace detail {
 inline std::atomic<uint64_t> statementCount{0};
+// Set by the headless watchdog when the --timeout has passed while no sleep
+// looked at the clock (a loop of statements that never waits).
+inline std::atomic<bool> stopRequested{false};
 }
+// Throws TimeoutExit.
+[[noreturn]] void StopAtTimeLimit();
 // Called once per executed statement. The headless clock advances 10 us for
 // each, so a script that polls the timer without waiting still sees time pass.
+// A statement after the time limit stops the run the same way a sleep does.
 inline void CountStatement() {
 	detail::statementCount.store(detail::statementCount.load(std::memory_order_relaxed) + 1,
 	                             std::memory_order_relaxed);
+	if (detail::stopRequested.load(std::memory_order_relaxed)) [[unlikely]]
+		StopAtTimeLimit();
 }
 
 // Local date and time (headless: a fixed moment, 2001-02-03 04:05:06, a Saturday).
@@ -185,6 +193,8 @@ std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath);
 // Flushes the file written at `tempPath` to the disk and renames it over
 // `hostPath`; false (and the temporary file removed) when that fails.
 bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath);
+// Removes a file CreateFileBeside made, when it is not to replace its target.
+void DiscardFileBeside(const std::string &tempPath);
 // The folder of the player's own settings, $XDG_CONFIG_HOME/velmarin/ or
 // ~/.config/velmarin/ (host path ending in '/'); empty when neither is known.
 std::string UserConfigFolder();

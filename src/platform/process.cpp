@@ -2,6 +2,8 @@
 // folder, game-file lookup and shared libraries. The same for both back ends.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,6 +31,120 @@ struct ProcessState {
 ProcessState &Process() {
 	static ProcessState state;
 	return state;
+}
+
+// [SECTION] Removing the temporary folder on an unclean exit
+//
+// A signal that ends the process (a crash, an abort, SIGINT or SIGTERM) and a
+// sanitizer stop still remove the run's temporary folder. The handler may
+// only make async-signal-safe calls: the folder is held open from its
+// creation, its entries are read with getdents64 and removed with unlinkat.
+// Its members are plain files; a folder inside it is removed when empty.
+char gTempPath[4096];
+volatile sig_atomic_t gTempFd = -1;
+
+// Files written beside their target (CreateFileBeside) that are not yet
+// renamed over it.
+constexpr int kBesideSlots = 16;
+char gBeside[kBesideSlots][4096];
+volatile sig_atomic_t gBesideUsed[kBesideSlots];
+
+void RemoveFilesBeside() {
+	for (int i = 0; i < kBesideSlots; ++i) {
+		if (!gBesideUsed[i]) continue;
+		gBesideUsed[i] = 0;
+		::unlink(gBeside[i]);
+	}
+}
+
+void RemoveTempFolderFromHandler() {
+	RemoveFilesBeside();
+	int fd = gTempFd;
+	if (fd < 0) return;
+	gTempFd = -1;
+	struct Entry {  // the kernel's linux_dirent64
+		uint64_t ino;
+		int64_t off;
+		unsigned short reclen;
+		unsigned char type;
+		char name[1];
+	};
+	alignas(8) char buf[4096];
+	// Removing entries changes the listing: read it again until a pass removes nothing.
+	for (int pass = 0; pass < 1000; ++pass) {
+		::lseek(fd, 0, SEEK_SET);
+		bool removed = false;
+		long n;
+		while ((n = ::syscall(SYS_getdents64, fd, buf, sizeof buf)) > 0) {
+			for (long at = 0; at < n;) {
+				const Entry *d = reinterpret_cast<const Entry *>(buf + at);
+				at += d->reclen;
+				if (d->name[0] == '.' && (d->name[1] == '\0' || (d->name[1] == '.' && d->name[2] == '\0'))) continue;
+				if (::unlinkat(fd, d->name, 0) == 0 || ::unlinkat(fd, d->name, AT_REMOVEDIR) == 0) removed = true;
+			}
+		}
+		if (!removed) break;
+	}
+	::close(fd);
+	::rmdir(gTempPath);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void OnEndingSignal(int sig) {
+	RemoveTempFolderFromHandler();
+	::signal(sig, SIG_DFL);
+	::raise(sig);
+}
+
+}  // namespace
+
+void RemoveLeftovers() { RemoveTempFolderFromHandler(); }
+
+void NoteFileBeside(const std::string &tempPath) {
+	if (tempPath.size() >= sizeof gBeside[0]) return;
+	for (int i = 0; i < kBesideSlots; ++i) {
+		if (gBesideUsed[i]) continue;
+		std::memcpy(gBeside[i], tempPath.c_str(), tempPath.size() + 1);
+		gBesideUsed[i] = 1;
+		return;
+	}
+}
+
+void ForgetFileBeside(const std::string &tempPath) {
+	for (int i = 0; i < kBesideSlots; ++i)
+		if (gBesideUsed[i] && tempPath == gBeside[i]) gBesideUsed[i] = 0;
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
+#endif
+
+void InstallCleanupHandlers() {
+	static bool installed = false;
+	if (installed) return;
+	installed = true;
+	// A stack overflow runs the handler on a stack of its own.
+	static char altStack[64 * 1024];
+	stack_t ss{};
+	ss.ss_sp = altStack;
+	ss.ss_size = sizeof altStack;
+	::sigaltstack(&ss, nullptr);
+	for (int sig : kEndingSignals) {
+		struct sigaction sa {};
+		sa.sa_handler = OnEndingSignal;
+		sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
+		sigemptyset(&sa.sa_mask);
+		struct sigaction old {};
+		// A signal the parent ignores (nohup) stays ignored.
+		if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+		::sigaction(sig, &sa, nullptr);
+	}
+#if defined(__SANITIZE_ADDRESS__)
+	__sanitizer_set_death_callback(RemoveTempFolderFromHandler);
+#endif
 }
 
 // Splits a script-given name into components at '\' and '/'. The name is
@@ -117,12 +233,20 @@ bool MakeTempFolder(std::string &error) {
 		return false;
 	}
 	Process().tempFolder = std::string(buf.data()) + "/";
+	if (std::strlen(buf.data()) < sizeof gTempPath) {
+		std::memcpy(gTempPath, buf.data(), std::strlen(buf.data()) + 1);
+		InstallCleanupHandlers();
+		gTempFd = ::open(gTempPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	}
 	return true;
 }
 
 void RemoveTempFolder() {
 	ProcessState &p = Process();
 	if (p.tempFolder.empty()) return;
+	int fd = gTempFd;
+	gTempFd = -1;
+	if (fd >= 0) ::close(fd);
 	std::error_code ec;
 	std::filesystem::remove_all(p.tempFolder, ec);
 	p.tempFolder.clear();

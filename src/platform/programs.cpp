@@ -177,6 +177,7 @@ std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath) 
 		return nullptr;
 	}
 	tempPath = buf.data();
+	NoteFileBeside(tempPath);
 	return f;
 }
 
@@ -186,7 +187,13 @@ bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath) {
 	if (fd >= 0) ::close(fd);
 	ok = ok && std::rename(tempPath.c_str(), hostPath.c_str()) == 0;
 	if (!ok) ::unlink(tempPath.c_str());
+	ForgetFileBeside(tempPath);
 	return ok;
+}
+
+void DiscardFileBeside(const std::string &tempPath) {
+	::unlink(tempPath.c_str());
+	ForgetFileBeside(tempPath);
 }
 
 }  // namespace velmarin::platform

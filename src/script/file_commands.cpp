@@ -116,7 +116,7 @@ bool FinishCsv(CsvFile &csv) {
 		ok = !csv.writeFailed && std::fflush(csv.out) == 0 && !std::ferror(csv.out);
 		ok = std::fclose(csv.out) == 0 && ok;
 		if (ok) ok = platform::ReplaceWithFile(csv.tempPath, csv.targetPath);
-		else std::remove(csv.tempPath.c_str());
+		else platform::DiscardFileBeside(csv.tempPath);
 	}
 	csv = CsvFile{};
 	return ok;
