@@ -203,6 +203,10 @@ void CmdBgalia(Engine &e) {
 	p.width = ReadExpression(e);
 	ExpectComma(e.script);
 	p.height = ReadExpression(e);
+	// Our choice: a placement no background surface can have is refused here,
+	// naming the command, rather than when the next bg makes the surface.
+	if (!SurfaceSizeAllowed(std::max(p.width, 1), std::max(p.height, 1)))
+		ReportFatal(Sj("エラー"), SjFormat("bgaliaの大きさ%dx%dが大きすぎます。", p.width, p.height));
 }
 
 // [SECTION] Display and filters
