@@ -190,6 +190,29 @@ std::string SjFormat(const char *formatUtf8, ...) {
 	return out;
 }
 
+bool NameLeavesFolder(std::string_view s) {
+	int depth = 0;
+	std::string component;
+	auto endComponent = [&] {
+		if (component == "..") --depth;
+		else if (!component.empty() && component != ".") ++depth;
+		component.clear();
+		return depth < 0;
+	};
+	for (size_t i = 0; i < s.size(); ++i) {
+		auto b = static_cast<uint8_t>(s[i]);
+		if (IsSjisLead(b) && i + 1 < s.size()) {
+			component += s[i];
+			component += s[++i];  // a trail byte equal to '\' belongs to its character
+		} else if (b == '\\' || b == '/') {
+			if (endComponent()) return true;
+		} else {
+			component += s[i];
+		}
+	}
+	return endComponent();
+}
+
 std::string LowerAscii(std::string_view s) {
 	std::string out(s);
 	for (size_t i = 0; i < out.size(); ++i) {

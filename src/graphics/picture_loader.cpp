@@ -282,6 +282,7 @@ void LoadPictureOrJpeg(Engine &e, Picture &p, std::string_view tag) {
 // [SECTION] BMP files and commands
 
 bool WriteBmp(const Surface &s, std::string_view fileNameSjis) {
+	RefuseNameOutsideGame(fileNameSjis);
 	std::vector<uint8_t> bytes = EncodeBmp(s);
 	FILE *f = std::fopen(platform::GamePathForWrite(fileNameSjis).c_str(), "wb");
 	if (!f) return false;

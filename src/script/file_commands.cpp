@@ -95,6 +95,7 @@ void CmdReadfile(Engine &e) {
 
 void CmdFilecreate(Engine &e) {
 	std::string name = ReadStringExpr(e);
+	RefuseNameOutsideGame(name);
 	std::FILE *f = std::fopen(platform::GamePathForWrite(name).c_str(), "w");
 	// Our choice: a file that cannot be created is a fatal error.
 	if (!f || std::fclose(f) != 0) ReportFatal(Sj("エラー"), SjFormat("ファイル%sを作成できません。", name.c_str()));
@@ -102,6 +103,7 @@ void CmdFilecreate(Engine &e) {
 
 void CmdFileremove(Engine &e) {
 	std::string name = ReadStringExpr(e);
+	RefuseNameOutsideGame(name);
 	if (std::optional<std::string> path = PlainFile(name)) std::remove(path->c_str());
 }
 
@@ -210,6 +212,7 @@ void CmdCsvopen(Engine &e) {
 		csv.data = std::move(*bytes);
 		if (csv.scrambled) Scramble(csv.data);
 	} else if (mode == "w" || mode == "wc") {
+		RefuseNameOutsideGame(name);
 		csv.targetPath = platform::GamePathForWrite(name);
 		csv.out = platform::CreateFileBeside(csv.targetPath, csv.tempPath);
 		if (!csv.out) ReportFatalU8("エラー", "csvファイルが開けません。");

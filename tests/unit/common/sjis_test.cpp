@@ -73,3 +73,37 @@ TEST(SjFormat, ATextCutInsideACharacterKeepsTheMessageAfterIt) {
 
 }  // namespace
 }  // namespace velmarin
+
+namespace velmarin {
+namespace {
+
+// A script that writes "..\..\victim.txt" must be refused; names that stay
+// inside (also through a folder and back) must not.
+TEST(NameLeavesFolder, OnlyNamesThatClimbOutOfTheFolder) {
+	struct Case {
+		std::string name;
+		bool leaves;
+	};
+	const Case cases[] = {
+		{"a.txt", false},
+		{"..\\..\\victim.txt", true},
+		{"../made.csv", true},
+		{"..", true},
+		{"data\\..\\a.txt", false},
+		{"data\\..\\..\\a.txt", true},
+		{".\\.\\a.txt", false},
+		{"\\a.txt", false},       // a leading '\' is dropped: still the game folder
+		{"C:\\..\\a.txt", false},  // "C:" is a folder name here
+		{"a\\b\\..\\..\\c", false},
+		{"...\\a", false},        // "..." is a name
+		{Sj("表") + "\\..\\x", false},  // 表 ends in the byte '\\': one component
+		{Sj("表") + "..\\x", false},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(ToUtf8(c.name));
+		EXPECT_EQ(NameLeavesFolder(c.name), c.leaves);
+	}
+}
+
+}  // namespace
+}  // namespace velmarin
