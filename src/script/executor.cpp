@@ -178,7 +178,7 @@ void AssembleStatement(Engine &e, std::string &out, std::vector<int32_t> &origin
 	e.text.statementEnd = s.pos;
 	const TextWindow &w = t.window;
 	if (w.linePage) out += '\\';
-	if (w.linePage2) out += w.line < w.lineCount - w.clickLines ? '@' : '\\';
+	if (w.linePage2) out += w.line < int64_t{w.lineCount} - w.clickLines ? '@' : '\\';
 	copy(s.pos);
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/engine.h"
+#include "common/clamped.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/display.h"
@@ -91,12 +92,15 @@ void ResetTextWindow(Engine &e) {
 // [SECTION] Page operations
 
 void CursorDrawPosition(const TextWindow &w, int &x, int &y) {
+	// In 64 bits: every term is a value the script gave (locate, setwindow).
+	const int64_t left = w.textLeft, top = w.textTop, pitchX = w.pitchX, pitchY = w.pitchY;
 	if (!w.vertical) {
-		x = w.textLeft + w.pitchX * w.column;
-		y = w.textTop + w.pitchY * w.line + (w.rubyOn ? w.pitchY - w.glyphHeight : 0);
+		x = ClampToInt(left + pitchX * w.column);
+		y = ClampToInt(top + pitchY * w.line + (w.rubyOn ? pitchY - w.glyphHeight : 0));
 	} else {
-		x = w.textLeft + w.pitchX * (w.charsPerLine - w.line - 1) + (w.rubyOn ? w.glyphWidth - w.pitchX : 0);
-		y = w.textTop + w.pitchY * w.column;
+		x = ClampToInt(left + pitchX * (int64_t{w.charsPerLine} - w.line - 1) +
+		               (w.rubyOn ? int64_t{w.glyphWidth} - pitchX : 0));
+		y = ClampToInt(top + pitchY * w.column);
 	}
 }
 
@@ -126,7 +130,7 @@ void ClearTextLayer(Engine &e) {
 
 void ShowWindowRect(Engine &e, int grow) {
 	const TextWindow &w = e.text.window;
-	MarkDirty(e, w.x1, w.y1, w.x2 + grow, w.y2 + grow);
+	MarkDirty(e, w.x1, w.y1, ClampToInt(int64_t{w.x2} + grow), ClampToInt(int64_t{w.y2} + grow));
 	ShowDirtyNow(e);
 }
 
@@ -216,8 +220,8 @@ void ReadBackground(Engine &e, bool withRect) {
 	if (withRect) {
 		w.x1 = ReadNumber(e);
 		w.y1 = ReadNumber(e);
-		w.x2 = w.x1 + w.windowPicture.surface.width - 1;
-		w.y2 = w.y1 + w.windowPicture.surface.height - 1;
+		w.x2 = ClampToInt(int64_t{w.x1} + w.windowPicture.surface.width - 1);
+		w.y2 = ClampToInt(int64_t{w.y1} + w.windowPicture.surface.height - 1);
 	}
 }
 
@@ -234,8 +238,8 @@ void SetWindowCommon(Engine &e, bool emptyBacklog) {
 		ReportFatalU8("エラー", "setwindowの縦横文字数指定が間違っています。");
 	w.glyphWidth = ReadNumber(e);
 	w.glyphHeight = ReadNumber(e);
-	w.pitchX = ReadNumber(e) + w.glyphWidth;
-	w.pitchY = ReadNumber(e) + w.glyphHeight;
+	w.pitchX = ClampToInt(int64_t{ReadNumber(e)} + w.glyphWidth);
+	w.pitchY = ClampToInt(int64_t{ReadNumber(e)} + w.glyphHeight);
 	w.textSpeed = ReadNumber(e);
 	w.bold = ReadNumber(e);
 	w.shadow = ReadNumber(e);
