@@ -38,12 +38,12 @@ struct DeepCase {
 
 TEST(ReaderNesting, TooDeepIsTheReadersSyntaxError) {
 	const DeepCase cases[] = {
-		{"variable of a variable", Repeat("%", 11000) + "0", true, "構文エラー", "数字がくるべきところに数字がありません。"},
-		{"array index", Repeat("?0[", 1700) + "0" + Repeat("]", 1700), true, "構文エラー",
+		{"variable of a variable", Repeat("%", 200000) + "0", true, "構文エラー", "数字がくるべきところに数字がありません。"},
+		{"array index", Repeat("?0[", 50000) + "0" + Repeat("]", 50000), true, "構文エラー",
 		 "数字がくるべきところに数字がありません。"},
-		{"parentheses", Repeat("(", 6300) + "1" + Repeat(")", 6300), true, "エラー", "式が間違っています"},
+		{"parentheses", Repeat("(", 200000) + "1" + Repeat(")", 200000), true, "エラー", "式が間違っています"},
 		{"60000 parentheses", Repeat("(", 60000) + "1" + Repeat(")", 60000), true, "エラー", "式が間違っています"},
-		{"file condition", Repeat("(", 8000) + "\"a\"", false, "エラー",
+		{"file condition", Repeat("(", 100000) + "\"a\"", false, "エラー",
 		 "ファイル文字列指定は(\"ファイル名\")という形式です。"},
 	};
 	for (const DeepCase &c : cases) {
