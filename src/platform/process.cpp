@@ -91,8 +91,24 @@ void RemoveTempFolderFromHandler() {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-void OnEndingSignal(int sig) {
+// What each signal did before: a handler installed earlier (a sanitizer's,
+// which reports the fault) still runs after the folder is gone.
+struct sigaction gPrevious[sizeof kEndingSignals / sizeof kEndingSignals[0]];
+
+void OnEndingSignal(int sig, siginfo_t *info, void *context) {
 	RemoveTempFolderFromHandler();
+	for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
+		if (kEndingSignals[i] != sig) continue;
+		const struct sigaction &old = gPrevious[i];
+		if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction) {
+			old.sa_sigaction(sig, info, context);
+			return;
+		}
+		if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+			old.sa_handler(sig);
+			return;
+		}
+	}
 	::signal(sig, SIG_DFL);
 	::raise(sig);
 }
@@ -132,14 +148,15 @@ void InstallCleanupHandlers() {
 	ss.ss_sp = altStack;
 	ss.ss_size = sizeof altStack;
 	::sigaltstack(&ss, nullptr);
-	for (int sig : kEndingSignals) {
+	for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
+		const int sig = kEndingSignals[i];
 		struct sigaction sa {};
-		sa.sa_handler = OnEndingSignal;
-		sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
+		sa.sa_sigaction = OnEndingSignal;
+		sa.sa_flags = SA_ONSTACK | SA_RESETHAND | SA_SIGINFO;
 		sigemptyset(&sa.sa_mask);
-		struct sigaction old {};
+		if (::sigaction(sig, nullptr, &gPrevious[i]) != 0) continue;
 		// A signal the parent ignores (nohup) stays ignored.
-		if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+		if (!(gPrevious[i].sa_flags & SA_SIGINFO) && gPrevious[i].sa_handler == SIG_IGN) continue;
 		::sigaction(sig, &sa, nullptr);
 	}
 #if defined(__SANITIZE_ADDRESS__)

@@ -52,9 +52,14 @@ run_and_signal() {
 	[ -n "$folder" ] || fail "$name: no temporary folder while running"
 	[ -n "$folder" ] && printf 'member\n' > "$folder/member1.bmp"
 	kill "-$sig" "$pid"
-	wait "$pid"
+	wait "$pid" 2> /dev/null
 	local code=$?
-	[ "$code" -eq $((128 + $(kill -l "$sig"))) ] || fail "$name: exit $code after SIG$sig"
+	# A sanitizer reports a fault signal itself and ends with its own code.
+	if [ "$sanitized" = ON ] && [ "$sig" != TERM ]; then
+		[ "$code" -ne 0 ] || fail "$name: exit 0 after SIG$sig"
+	else
+		[ "$code" -eq $((128 + $(kill -l "$sig"))) ] || fail "$name: exit $code after SIG$sig"
+	fi
 }
 
 before=$(listing)
