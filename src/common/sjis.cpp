@@ -85,15 +85,15 @@ std::string WholeCharacters(const char *text, long precision) {
 	return out;
 }
 
-std::string FormatOne(const std::string &spec, ...) {
+std::string FormatOne(const char *piece, ...) {
 	va_list args;
-	va_start(args, spec);
+	va_start(args, piece);
 	va_list copy;
 	va_copy(copy, args);
-	int n = std::vsnprintf(nullptr, 0, spec.c_str(), copy);
+	int n = std::vsnprintf(nullptr, 0, piece, copy);
 	va_end(copy);
 	std::string out(n > 0 ? n : 0, '\0');
-	if (n > 0) std::vsnprintf(out.data(), out.size() + 1, spec.c_str(), args);
+	if (n > 0) std::vsnprintf(out.data(), out.size() + 1, piece, args);
 	va_end(args);
 	return out;
 }
@@ -139,15 +139,15 @@ std::string SjFormat(const char *formatUtf8, ...) {
 			break;
 		}
 		char conversion = format[i++];
-		std::string spec = format.substr(start, i - start);
-		// A '*' takes its number from the arguments; the spec gets it written out.
+		std::string piece = format.substr(start, i - start);
+		// A '*' takes its number from the arguments; the piece gets it written out.
 		if (starWidth) {
 			width = va_arg(args, int);
-			spec.replace(spec.find('*'), 1, std::to_string(width));
+			piece.replace(piece.find('*'), 1, std::to_string(width));
 		}
 		if (precision == -2) {
 			precision = va_arg(args, int);
-			spec.replace(spec.find('*'), 1, std::to_string(precision));
+			piece.replace(piece.find('*'), 1, std::to_string(precision));
 		}
 		switch (conversion) {
 		case '%':
@@ -156,34 +156,34 @@ std::string SjFormat(const char *formatUtf8, ...) {
 		case 's': {
 			std::string text = WholeCharacters(va_arg(args, const char *), precision);
 			// The precision was applied by character; width and flags stay.
-			size_t dot = spec.find('.');
-			std::string plain = precisionAt == std::string::npos ? spec : spec.substr(0, dot) + "s";
-			out += FormatOne(plain, text.c_str());
+			size_t dot = piece.find('.');
+			std::string plain = precisionAt == std::string::npos ? piece : piece.substr(0, dot) + "s";
+			out += FormatOne(plain.c_str(), text.c_str());
 			break;
 		}
 		case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c': {
 			// Integers: int, or the long forms named by the length.
 			if (length == "l" || length == "z" || length == "j" || length == "t" || length == "ll") {
 				long long v = length == "ll" ? va_arg(args, long long) : va_arg(args, long);
-				out += FormatOne(spec, v);
+				out += FormatOne(piece.c_str(), v);
 			} else {
 				int v = va_arg(args, int);
-				out += FormatOne(spec, v);
+				out += FormatOne(piece.c_str(), v);
 			}
 			break;
 		}
 		case 'f': case 'g': case 'e': case 'F': case 'G': case 'E': {
 			double v = va_arg(args, double);
-			out += FormatOne(spec, v);
+			out += FormatOne(piece.c_str(), v);
 			break;
 		}
 		case 'p': {
 			void *v = va_arg(args, void *);
-			out += FormatOne(spec, v);
+			out += FormatOne(piece.c_str(), v);
 			break;
 		}
 		default:
-			out += spec;  // not a conversion the engine's texts use: kept as written
+			out += piece;  // not a conversion the engine's texts use: kept as written
 		}
 	}
 	va_end(args);
