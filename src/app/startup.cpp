@@ -6,6 +6,8 @@
 // [SECTION] Commands
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "app/engine.h"
@@ -94,6 +96,14 @@ int StartAndRun(Engine &e, const RunRequest &request) {
 	RunLoop(e);
 }
 
+int ReportOutOfMemory(Engine &e) {
+	try {
+		ShowFatalReport(e, Sj("エラー"), Sj("メモリが足りません。"));
+	} catch (...) {
+	}
+	return 1;
+}
+
 }  // namespace
 
 int RunEngine(Engine &e, const RunRequest &request) {
@@ -112,6 +122,15 @@ int RunEngine(Engine &e, const RunRequest &request) {
 	} catch (const platform::TimeoutExit &) {
 		std::fprintf(stderr, "velmarin: stopped at the time limit\n");
 		code = 3;
+	} catch (const std::bad_alloc &) {
+		// Our choice: memory running out (or a size past what a container can
+		// hold) is a fatal report at the statement that asked, not an abort.
+		code = ReportOutOfMemory(e);
+	} catch (const std::length_error &) {
+		code = ReportOutOfMemory(e);
+	} catch (const std::exception &x) {
+		std::fprintf(stderr, "velmarin: internal error: %s\n", x.what());
+		code = 1;
 	}
 	try {
 		Shutdown(e);

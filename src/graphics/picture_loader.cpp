@@ -255,6 +255,7 @@ void LoadPictureOrJpeg(Engine &e, Picture &p, std::string_view tag) {
 // [SECTION] BMP files and commands
 
 bool WriteBmp(const Surface &s, std::string_view fileNameSjis) {
+	RefuseNameOutsideGame(fileNameSjis);
 	std::vector<uint8_t> bytes = EncodeBmp(s);
 	return platform::WriteWholeFile(platform::GamePathForWrite(fileNameSjis),
 	                                std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));

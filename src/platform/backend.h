@@ -68,6 +68,10 @@ void SdlCloseToolWindow();
 // The main window's position (SDL back end).
 void SdlMainWindowPosition(int &x, int &y);
 
+// For an exit that cannot unwind (a signal, the watchdog): removes the files
+// written beside their targets and the temporary folder, with
+// async-signal-safe calls only.
+void RemoveLeftovers();
 // Headless: the next `type` event's text (UTF-8), if any.
 std::optional<std::string> TakeTypedText();
 

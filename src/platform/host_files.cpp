@@ -5,10 +5,45 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace velmarin::platform {
+
+namespace {
+
+// Files written beside their target (CreateFileBeside) that are not yet
+// renamed over it, for RemoveFilesBeside.
+constexpr int kBesideSlots = 16;
+char gBeside[kBesideSlots][4096];
+volatile sig_atomic_t gBesideUsed[kBesideSlots];
+
+void NoteFileBeside(const std::string &tempPath) {
+	if (tempPath.size() >= sizeof gBeside[0]) return;
+	for (int i = 0; i < kBesideSlots; ++i) {
+		if (gBesideUsed[i]) continue;
+		std::memcpy(gBeside[i], tempPath.c_str(), tempPath.size() + 1);
+		gBesideUsed[i] = 1;
+		return;
+	}
+}
+
+void ForgetFileBeside(const std::string &tempPath) {
+	for (int i = 0; i < kBesideSlots; ++i)
+		if (gBesideUsed[i] && tempPath == gBeside[i]) gBesideUsed[i] = 0;
+}
+
+}  // namespace
+
+void RemoveFilesBeside() {
+	for (int i = 0; i < kBesideSlots; ++i) {
+		if (!gBesideUsed[i]) continue;
+		gBesideUsed[i] = 0;
+		::unlink(gBeside[i]);
+	}
+}
 
 std::optional<std::string> ReadWholeFile(const std::string &hostPath) {
 	struct stat st;
@@ -33,7 +68,7 @@ bool WriteWholeFile(const std::string &hostPath, std::string_view bytes) {
 	bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
 	ok = std::fclose(f) == 0 && ok;
 	if (!ok) {
-		::unlink(tempPath.c_str());
+		DiscardFileBeside(tempPath);
 		return false;
 	}
 	return ReplaceWithFile(tempPath, hostPath);
@@ -62,6 +97,7 @@ std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath) 
 		return nullptr;
 	}
 	tempPath = buf.data();
+	NoteFileBeside(tempPath);
 	return f;
 }
 
@@ -71,7 +107,13 @@ bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath) {
 	if (fd >= 0) ::close(fd);
 	ok = ok && std::rename(tempPath.c_str(), hostPath.c_str()) == 0;
 	if (!ok) ::unlink(tempPath.c_str());
+	ForgetFileBeside(tempPath);
 	return ok;
+}
+
+void DiscardFileBeside(const std::string &tempPath) {
+	::unlink(tempPath.c_str());
+	ForgetFileBeside(tempPath);
 }
 
 HostFile &HostFile::operator=(HostFile &&other) noexcept {

@@ -34,6 +34,11 @@ std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath);
 // Flushes the file written at `tempPath` to the disk and renames it over
 // `hostPath`; false (and the temporary file removed) when that fails.
 bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath);
+// Removes a file CreateFileBeside made, when it is not to replace its target.
+void DiscardFileBeside(const std::string &tempPath);
+// For an exit that cannot unwind (a signal): removes the files CreateFileBeside
+// made that were not yet renamed, with async-signal-safe calls only.
+void RemoveFilesBeside();
 
 // A file opened for reading or writing at 64-bit positions.
 class HostFile {

@@ -53,12 +53,20 @@ void SleepMs(uint32_t ms);
 
 namespace detail {
 inline std::atomic<uint64_t> statementCount{0};
+// Set by the headless watchdog when the --timeout has passed while no sleep
+// looked at the clock (a loop of statements that never waits).
+inline std::atomic<bool> stopRequested{false};
 }
+// Throws TimeoutExit.
+[[noreturn]] void StopAtTimeLimit();
 // Called once per executed statement. The headless clock advances 10 us for
 // each, so a script that polls the timer without waiting still sees time pass.
+// A statement after the time limit stops the run the same way a sleep does.
 inline void CountStatement() {
 	detail::statementCount.store(detail::statementCount.load(std::memory_order_relaxed) + 1,
 	                             std::memory_order_relaxed);
+	if (detail::stopRequested.load(std::memory_order_relaxed)) [[unlikely]]
+		StopAtTimeLimit();
 }
 
 // Local date and time (headless: a fixed moment, 2001-02-03 04:05:06, a Saturday).

@@ -235,9 +235,16 @@ void CmdNext(Engine &e) {
 	if (c.game.depth < kForFrameSize || c.game.entries[c.game.depth - 1] > 0)
 		ReportFatalU8("スタックエラー", "next文とfor文が正しく対応していません。");
 	int32_t var = c.game.entries[c.game.depth - 4], end = c.game.entries[c.game.depth - 3], step = c.game.entries[c.game.depth - 2];
+	// The variable keeps the script's 32-bit wrapping, but the end test also
+	// sees the sum in 64 bits. Our choice: a step that carries the counter
+	// past the 32-bit range has passed the end value too and ends the loop
+	// (for %0=2147483640 to 2147483647 step 5 runs once), where the wrapped
+	// counter would start again from the far end and never finish.
+	const int64_t sum = int64_t{NumericVar(e.vars, var)} + step;
+	const bool wrapped = sum != static_cast<int32_t>(sum);
 	int32_t value = static_cast<int32_t>(static_cast<uint32_t>(NumericVar(e.vars, var)) + static_cast<uint32_t>(step));
 	SetNumericLimited(e.vars, var, value);
-	if (LoopEnded(NumericVar(e.vars, var), end, step)) {
+	if (wrapped || LoopEnded(NumericVar(e.vars, var), end, step)) {
 		c.game.depth -= kForFrameSize;
 		return;
 	}

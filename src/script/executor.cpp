@@ -167,7 +167,7 @@ void AssembleStatement(Engine &e, std::string &out, std::vector<int32_t> &origin
 	e.text.game.statementEnd = s.pos;
 	const TextWindow &w = t.window;
 	if (w.linePage) out += '\\';
-	if (w.linePage2) out += w.game.line < w.game.lineCount - w.clickLines ? '@' : '\\';
+	if (w.linePage2) out += w.game.line < int64_t{w.game.lineCount} - w.clickLines ? '@' : '\\';
 	copy(s.pos);
 }
 

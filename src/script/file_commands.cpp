@@ -81,12 +81,14 @@ void CmdReadfile(Engine &e) {
 
 void CmdFilecreate(Engine &e) {
 	std::string name = ReadStringExpr(e);
+	RefuseNameOutsideGame(name);
 	// Our choice: a file that cannot be created is a fatal error.
 	if (!platform::WriteWholeFile(platform::GamePathForWrite(name), {})) ReportFatal(Sj("エラー"), SjFormat("ファイル%sを作成できません。", name.c_str()));
 }
 
 void CmdFileremove(Engine &e) {
 	std::string name = ReadStringExpr(e);
+	RefuseNameOutsideGame(name);
 	if (std::optional<std::string> path = PlainFile(name)) platform::RemoveFile(*path);
 }
 
@@ -101,7 +103,7 @@ bool FinishCsv(CsvFile &csv) {
 		ok = !csv.writeFailed && std::fflush(csv.out) == 0 && !std::ferror(csv.out);
 		ok = std::fclose(csv.out) == 0 && ok;
 		if (ok) ok = platform::ReplaceWithFile(csv.tempPath, csv.targetPath);
-		else platform::RemoveFile(csv.tempPath);
+		else platform::DiscardFileBeside(csv.tempPath);
 	}
 	csv = CsvFile{};
 	return ok;
@@ -195,6 +197,7 @@ void CmdCsvopen(Engine &e) {
 		csv.data = std::move(*bytes);
 		if (csv.scrambled) Scramble(csv.data);
 	} else if (mode == "w" || mode == "wc") {
+		RefuseNameOutsideGame(name);
 		csv.targetPath = platform::GamePathForWrite(name);
 		csv.out = platform::CreateFileBeside(csv.targetPath, csv.tempPath);
 		if (!csv.out) ReportFatalU8("エラー", "csvファイルが開けません。");

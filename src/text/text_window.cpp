@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/engine.h"
+#include "common/clamped.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/display.h"
@@ -57,12 +58,15 @@ void ResetTextWindow(Engine &e) {
 // [SECTION] Page operations
 
 void CursorDrawPosition(const TextWindow &w, int &x, int &y) {
+	// In 64 bits: every term is a value the script gave (locate, setwindow).
+	const int64_t left = w.game.textLeft, top = w.game.textTop, pitchX = w.game.pitchX, pitchY = w.game.pitchY;
 	if (!w.vertical) {
-		x = w.game.textLeft + w.game.pitchX * w.game.column;
-		y = w.game.textTop + w.game.pitchY * w.game.line + (w.rubyOn ? w.game.pitchY - w.game.glyphHeight : 0);
+		x = ClampToInt(left + pitchX * w.game.column);
+		y = ClampToInt(top + pitchY * w.game.line + (w.rubyOn ? pitchY - w.game.glyphHeight : 0));
 	} else {
-		x = w.game.textLeft + w.game.pitchX * (w.game.charsPerLine - w.game.line - 1) + (w.rubyOn ? w.game.glyphWidth - w.game.pitchX : 0);
-		y = w.game.textTop + w.game.pitchY * w.game.column;
+		x = ClampToInt(left + pitchX * (int64_t{w.game.charsPerLine} - w.game.line - 1) +
+		               (w.rubyOn ? int64_t{w.game.glyphWidth} - pitchX : 0));
+		y = ClampToInt(top + pitchY * w.game.column);
 	}
 }
 
@@ -92,7 +96,7 @@ void ClearTextLayer(Engine &e) {
 
 void ShowWindowRect(Engine &e, int grow) {
 	const TextWindow &w = e.text.window;
-	MarkDirty(e, w.game.x1, w.game.y1, w.game.x2 + grow, w.game.y2 + grow);
+	MarkDirty(e, w.game.x1, w.game.y1, ClampToInt(int64_t{w.game.x2} + grow), ClampToInt(int64_t{w.game.y2} + grow));
 	ShowDirtyNow(e);
 }
 
@@ -186,8 +190,8 @@ void ReadBackground(Engine &e, bool withRect) {
 	if (withRect) {
 		w.game.x1 = ReadNumber(e);
 		w.game.y1 = ReadNumber(e);
-		w.game.x2 = w.game.x1 + w.game.windowPicture.surface.width - 1;
-		w.game.y2 = w.game.y1 + w.game.windowPicture.surface.height - 1;
+		w.game.x2 = ClampToInt(int64_t{w.game.x1} + w.game.windowPicture.surface.width - 1);
+		w.game.y2 = ClampToInt(int64_t{w.game.y1} + w.game.windowPicture.surface.height - 1);
 	}
 }
 
@@ -204,8 +208,8 @@ void SetWindowCommon(Engine &e, bool emptyBacklog) {
 		ReportFatalU8("エラー", "setwindowの縦横文字数指定が間違っています。");
 	w.game.glyphWidth = ReadNumber(e);
 	w.game.glyphHeight = ReadNumber(e);
-	w.game.pitchX = ReadNumber(e) + w.game.glyphWidth;
-	w.game.pitchY = ReadNumber(e) + w.game.glyphHeight;
+	w.game.pitchX = ClampToInt(int64_t{ReadNumber(e)} + w.game.glyphWidth);
+	w.game.pitchY = ClampToInt(int64_t{ReadNumber(e)} + w.game.glyphHeight);
 	w.game.textSpeed = ReadNumber(e);
 	w.game.bold = ReadNumber(e);
 	w.game.shadow = ReadNumber(e);

@@ -62,6 +62,16 @@ void CheckTimeout() {
 	}
 }
 
+}  // namespace
+
+void StopAtTimeLimit() {
+	H().timedOut = true;
+	detail::stopRequested.store(false, std::memory_order_relaxed);
+	throw TimeoutExit{};
+}
+
+namespace {
+
 uint32_t HNowMs() { return static_cast<uint32_t>(NowUs() / 1000); }
 
 void HSleepMs(uint32_t ms) {
@@ -172,11 +182,19 @@ BoxAnswer HMessageBox(BoxKind kind, std::string_view jsonType, const std::string
 	return answer;
 }
 
-// Ends the run when engine time has stood still for the whole --timeout in
-// real time (a loop inside one statement that never sleeps).
+// Stops the run at the --timeout when no sleep looks at the clock: a loop of
+// statements that never waits sees the request at its next statement and
+// ends through the same shutdown as `end` (a CSV file written is completed).
+// Only when the engine does not come back to a statement (engine time stood
+// still for the whole --timeout in real time, or the request was not taken
+// within a grace period) does the process end here, removing the files left
+// half written and the temporary folder first.
 void Watchdog(uint32_t limitMs) {
+	constexpr auto kGrace = std::chrono::seconds(2);
 	uint64_t seen = NowUs();
 	auto since = std::chrono::steady_clock::now();
+	bool requested = false;
+	auto requestedAt = since;
 	for (;;) {
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 		uint64_t now = NowUs();
@@ -184,10 +202,18 @@ void Watchdog(uint32_t limitMs) {
 		if (now != seen) {
 			seen = now;
 			since = real;
-		} else if (real - since >= std::chrono::milliseconds(limitMs)) {
+		}
+		bool pastLimit = now >= static_cast<uint64_t>(limitMs) * 1000;
+		bool stalled = real - since >= std::chrono::milliseconds(limitMs);
+		if (!requested && (pastLimit || stalled)) {
+			requested = true;
+			requestedAt = real;
+			detail::stopRequested.store(true, std::memory_order_relaxed);
+		}
+		if (requested && real - requestedAt >= kGrace) {
 			std::fprintf(stderr, "velmarin: stopped after %u ms with engine time standing still\n", limitMs);
 			std::fflush(stdout);
-			RemoveTempFolder();
+			RemoveLeftovers();
 			::_exit(3);
 		}
 	}
