@@ -42,6 +42,7 @@ struct PlatformState {
 	uint32_t timerPeriod = 30;
 	uint32_t timerLast = 0;
 	bool awaitingInput = false;
+	bool pacingText = false;       // the input wait is the pacing of display text
 	uint32_t awaitGeneration = 0;  // counts the starts of input waits
 	uint32_t awaitStartMs = 0;
 	WindowImage window;

@@ -115,6 +115,14 @@ void SetAwaitingInput(bool awaiting) {
 	s.awaitingInput = awaiting;
 }
 
+void SetPacingText(bool pacing) {
+	PlatformState &s = State();
+	if (pacing && s.awaitingInput) return;  // inside a wait for input already
+	if (!pacing && !s.pacingText) return;
+	SetAwaitingInput(pacing);
+	s.pacingText = pacing;
+}
+
 void InputNotTaken() {
 	PlatformState &s = State();
 	if (!s.awaitingInput) return;

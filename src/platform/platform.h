@@ -115,6 +115,11 @@ void StopTimer();
 // The engine tells the platform when it waits for the player's input. Scripted
 // clicks and keys are delivered only then, and --auto-click counts from it.
 void SetAwaitingInput(bool awaiting);
+// The engine paces display text (a click hurries it). Headless, this is a wait
+// for input that takes only a scripted input event a `wait` has put at a time
+// (one with a `wait` between it and the input event before it), and that
+// --auto-click does not answer.
+void SetPacingText(bool pacing);
 // The input just handled did not answer the running wait (a click that only
 // stopped skip or automatic mode): the wait may take the next scripted input
 // and --auto-click counts again from now.

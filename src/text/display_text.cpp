@@ -142,6 +142,13 @@ void BlendIntoLayer(Engine &e, const CellCoverage &cell, int x, int y, const std
 // '!w' (click cannot end it) and '!d' (a click, Ctrl or skipping ends it).
 void TimedWait(Writer &wr, uint32_t ms, bool clickEnds) { velmarin::TimedWait(wr.e, static_cast<int32_t>(ms), clickEnds); }
 
+// Marks the pacing on the platform for as long as it lasts (scripted clicks
+// put at a time are delivered then).
+struct PacingText {
+	PacingText() { platform::SetPacingText(true); }
+	~PacingText() { platform::SetPacingText(false); }
+};
+
 // Waits out the rest of the character's time; a click ends it and lets the
 // rest of the text up to the next wait run without delay.
 void Pace(Writer &wr) {
@@ -150,13 +157,17 @@ void Pace(Writer &wr) {
 	// Skipping, or Ctrl held, writes the text without pacing.
 	if (IsSkipping(e) || CtrlHeld(e)) return;
 	const uint32_t s = static_cast<uint32_t>(std::max(0, EffectiveTextSpeed(wr.w)));
+	PacingText pacing;
 	while (platform::NowMs() - wr.t0 < s) {
 		if (WaitMustEnd(e)) return;
-		const bool clickedBefore = e.input.leftClicked;
+		// Only a click handled in this pass counts: the flag may still be set
+		// from a click no wait took (one during a `wait`, say).
+		e.input.leftClicked = false;
 		bool handled = PumpOneMessage(e, 5);
-		if (handled && ((e.input.leftClicked && !clickedBefore) || CtrlHeld(e) ||
+		if (handled && (e.input.leftClicked || CtrlHeld(e) ||
 		                (e.input.lastMessage == static_cast<int32_t>(platform::MsgType::Char) &&
 		                 e.input.mouseX == '\r'))) {
+			e.input.leftClicked = false;  // spent on the text
 			wr.clickThrough = true;
 			// clickskippage: a click shows the rest of the page at once.
 			if (e.waits.clickSkipPage) wr.w.game.instantRest = true;

@@ -96,6 +96,8 @@ void HPumpHost() {
 		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key;
 		if (input) {
 			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) break;
+			// The pacing of display text takes only input put at a time.
+			if (s.pacingText && !ev.timed) break;
 			h.lastInputGeneration = s.awaitGeneration;
 		}
 		++h.next;
@@ -126,7 +128,7 @@ void HPumpHost() {
 	// --auto-click answers a wait for input that nothing else answered, also
 	// while a later event is still to come.
 	uint32_t autoMs = s.options.autoClickMs;
-	if (autoMs && s.awaitingInput && h.lastInputGeneration != s.awaitGeneration &&
+	if (autoMs && s.awaitingInput && !s.pacingText && h.lastInputGeneration != s.awaitGeneration &&
 	    static_cast<int32_t>(now - s.awaitStartMs) >= static_cast<int32_t>(autoMs)) {
 		h.lastInputGeneration = s.awaitGeneration;
 		PostClick(MsgType::LButtonDown, MsgType::LButtonUp);
@@ -202,10 +204,18 @@ const Backend *HeadlessBackend() {
 			return nullptr;
 		}
 		std::vector<ScriptedEvent> timed;
+		bool waited = false;  // a `wait` since the last input event
 		for (ScriptedEvent &e : h.events) {
 			if (e.kind == EventKind::Answer) h.answers.push_back(e.text);
 			else if (e.kind == EventKind::Type) h.typed.push_back(e.text);
 			else timed.push_back(std::move(e));
+		}
+		for (ScriptedEvent &e : timed) {
+			if (e.kind == EventKind::Wait) waited = true;
+			if (e.kind == EventKind::Click || e.kind == EventKind::RClick || e.kind == EventKind::Key) {
+				e.timed = waited;
+				waited = false;
+			}
 		}
 		h.events = std::move(timed);
 	}
