@@ -150,7 +150,8 @@ struct PacingText {
 };
 
 // Waits out the rest of the character's time; a click ends it and lets the
-// rest of the text up to the next wait run without delay.
+// rest of the text up to the next wait run without delay. What moves while
+// the engine waits (animated pictures) moves on meanwhile.
 void Pace(Writer &wr) {
 	Engine &e = wr.e;
 	if (wr.flushAtEnd || wr.w.game.instantRest || wr.clickThrough) return;
@@ -173,6 +174,7 @@ void Pace(Writer &wr) {
 			if (e.waits.clickSkipPage) wr.w.game.instantRest = true;
 			return;
 		}
+		WaitTick(e);
 	}
 }
 

@@ -1,0 +1,26 @@
+#!/usr/bin/env python3
+# Writes the end-to-end cases of the text pacing and the window effect that
+# need pictures. Run it, then bless the cases (VELMARIN_BLESS=1 ctest -R pacing)
+# and check them with check_pacing_screenshots.py.
+from casetools import case
+
+HEAD = ';mode320\n*define\nhumanpos 40,160,280\ngame\n*start\n'
+# A window over the top 60 rows only, with a white filter (the screen shows
+# through unchanged), no bold and no shadow: text never reaches the bottom.
+WINDOW = 'setwindow 10,4,12,2,20,20,0,0,50,0,0,#ffffff,0,0,319,59\n'
+
+# Three 20 x 20 cells, red, green and blue; the top-left pixel is magenta,
+# the colour the :l tag makes transparent.
+CELLS = [(255, 0, 0), (0, 255, 0), (0, 0, 255)]
+def anim(x, y):
+    if x == 0 and y == 0: return (255, 0, 255)
+    return CELLS[x // 20]
+
+# Ten characters at 50 ms each, the animated picture loaded just before them
+# (100 ms a cell): 150 ms and 250 ms into the text it shows cells 1 and 2.
+case('text', 'shot-pacing-animates',
+     HEAD + 'bg black,1\n' + WINDOW + 'click\nld c,":l/3,100,0;anim.bmp",1\n'
+     'あいうえおかきくけこ\nend\n',
+     events='click\nwait 150\nscreenshot at150.png\nwait 100\nscreenshot at250.png\n',
+     args='--font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf',
+     files={'anim.bmp': (60, 20, anim)}, keep_expected=True)
