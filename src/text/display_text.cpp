@@ -680,7 +680,7 @@ void DisplayText(Engine &e, std::string_view statement, const std::vector<int32_
 	if (!ClippedWindowRect(e, cx1, cy1, cx2, cy2)) return;
 	if (!w.game.windowShown) {
 		w.game.windowLayerOn = 1;
-		ShowWindowRect(e, 2);
+		ShowWindowWithEffect(e, 2);
 	}
 	wr.flushAtEnd = EffectiveTextSpeed(w) == 0;
 	wr.colour = w.game.textColour;

@@ -43,5 +43,38 @@ for name, colour, written, blank in (('at150.png', (0, 255, 0), range(0, 3), ran
     for k in written: cell_has_text(C, name, k, True)
     for k in blank: cell_has_text(C, name, k, False)
 
+
+def M(a, b): return a * b // 255
+
+
+def crossfade_levels(due, d):
+    """The levels of the even and odd bytes in a screenshot due `due` ms after
+    a cross-fade of d ms began: frame n is drawn at 2n ms (one message look
+    after a 2 ms sleep between frames) and renews the even bytes when n is
+    even, the odd ones when it is odd, at level 1 + elapsed * 254 / d; the
+    shot is taken at the first look at or after `due`."""
+    n = 0
+    while 2 * n + 2 < due: n += 1
+    level = lambda k: 255 if 2 * k >= d else 1 + 2 * k * 254 // d
+    levels = [0, 0]
+    levels[n % 2] = level(n)
+    levels[(n - 1) % 2] = level(n - 1)
+    return levels
+
+
+# The window (the whole screen, filter #999999) fades in over white with
+# windoweffect 10,1000. The click that starts it is delivered 500 ms before
+# the shot is due, and the fade begins when its button release is taken one
+# 5 ms pass later: the shot is due 495 ms into the fade. The page is still
+# empty then (the text is written after the window is shown).
+C = 'text/shot-window-effect'
+levels = crossfade_levels(495, 1000)
+old, new = 255, M(255, 0x99)
+def faded(x):
+    return tuple(M(levels[(3 * x + c) % 2], new) + M(255 - levels[(3 * x + c) % 2], old) for c in (2, 1, 0))
+for x, y in ((0, 0), (1, 0), (200, 200), (201, 200), (319, 239), (30, 25), (35, 30)):
+    expect(C, 'half.png', x, y, faded(x))
+expect(C, 'end.png', 200, 200, (new, new, new))
+
 print('failures', fails)
 sys.exit(1 if fails else 0)

@@ -24,3 +24,14 @@ case('text', 'shot-pacing-animates',
      events='click\nwait 150\nscreenshot at150.png\nwait 100\nscreenshot at250.png\n',
      args='--font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf',
      files={'anim.bmp': (60, 20, anim)}, keep_expected=True)
+
+# The window effect (a 1000 ms cross-fade, then the 30 ms pause after an
+# effect) when display text shows the window, when textoff erases it and
+# when texton shows it again; a screenshot 500 ms into the first fade.
+case('text', 'shot-window-effect',
+     ';mode320\n*define\ngame\n*start\nbg white,1\nwindoweffect 10,1000\ntextspeed 0\nclick\n'
+     'resettimer\nあ/\ngettimer %0\nresettimer\ntextoff\ngettimer %1\nresettimer\ntexton\ngettimer %2\n'
+     'itoa $0,%0:mesbox $0,"display text"\nitoa $0,%1:mesbox $0,"textoff"\nitoa $0,%2:mesbox $0,"texton"\n'
+     'end\n',
+     events='click\nwait 500\nscreenshot half.png\n',
+     args='--font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf --screenshot end.png', keep_expected=True)
