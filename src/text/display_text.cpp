@@ -188,12 +188,14 @@ void Wait(Writer &wr, int kind, int32_t resumeAt) {
 		w.game.instantRest = false;
 	} else if (w.game.instantRest) {
 		return;
+	} else if (e.waits.pageAtOnce) {
+		// The menu's one-page display mode makes no click waits: the text
+		// goes on as if there were none (a hurry lasts, nothing is flushed).
+		return;
 	}
 	if (!w.game.textVisible) return;
 	wr.clickThrough = false;
 	FlushWindow(wr);
-	// The menu's one-page display mode makes no click waits.
-	if (kind == kWaitClick && e.waits.pageAtOnce) return;
 	if (!e.text.textgosubLabel.empty()) {
 		e.waits.game.textgosubPageWait = kind == kWaitPage;
 		if (e.calls.game.depth > 999) ReportFatalU8("スタックエラー", "textgosub処理のせいでスタックが溢れました。");

@@ -76,5 +76,18 @@ for x, y in ((0, 0), (1, 0), (200, 200), (201, 200), (319, 239), (30, 25), (35, 
     expect(C, 'half.png', x, y, faded(x))
 expect(C, 'end.png', 200, 200, (new, new, new))
 
+# Speed 0, the one-page display mode: the window (filter #999999 over white:
+# 153) is shown empty as the text begins; the skipped '@' flushes nothing, so
+# 500 ms into the !w1000 the cells of the three ■ (x 21 + 26k, y 16, 26 x 26)
+# are still empty; at the page wait all three are shown, white where the
+# square covers the cell fully.
+C = 'text/shot-one-page-no-flush'
+px = read_png(G + C + '/during-w.png')
+check(all(px(x, y) == (153, 153, 153) for x in range(21, 21 + 3 * 26) for y in range(16, 42)),
+      C + ' during-w.png: the cells are empty')
+for k in range(3):
+    expect(C, 'page-wait.png', 21 + 26 * k + 13, 16 + 13, (255, 255, 255))
+expect(C, 'page-wait.png', 200, 200, (153, 153, 153))
+
 print('failures', fails)
 sys.exit(1 if fails else 0)

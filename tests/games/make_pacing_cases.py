@@ -35,3 +35,11 @@ case('text', 'shot-window-effect',
      'end\n',
      events='click\nwait 500\nscreenshot half.png\n',
      args='--font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf --screenshot end.png', keep_expected=True)
+
+# At speed 0 in the menu's one-page display mode the skipped '@' shows
+# nothing: the window (shown empty as the text begins) stays empty through
+# the !w until the page wait shows the page.
+case('text', 'shot-one-page-no-flush',
+     ';mode320\n*define\ngame\n*start\nbg white,1\ntextspeed 0\nclick\n■@■!w1000■\\\nend\n',
+     events='command 40007\nclick\nwait 500\nscreenshot during-w.png\nwait 600\nscreenshot page-wait.png\nclick\n',
+     args='--font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf', keep_expected=True)
