@@ -25,6 +25,7 @@ struct Backend {
 	                        const std::string &textUtf8);
 	void (*stop)();
 	void (*setFullScreen)(bool on);
+	void (*checkTimeout)();  // throws TimeoutExit once the --timeout has passed
 };
 
 // What the window shows: red-green-blue bytes, rows top-down, no padding.

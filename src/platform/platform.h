@@ -53,12 +53,19 @@ void SleepMs(uint32_t ms);
 
 namespace detail {
 inline std::atomic<uint64_t> statementCount{0};
+inline constexpr uint64_t kLimitCheckStatements = 4096;  // a power of two
+inline bool timeLimitSet = false;                         // a --timeout was given
+// Throws TimeoutExit when the --timeout has passed.
+void CheckTimeLimit();
 }
 // Called once per executed statement. The headless clock advances 10 us for
 // each, so a script that polls the timer without waiting still sees time pass.
+// Every few thousand statements the --timeout is looked at, so a script that
+// never waits stops at it too.
 inline void CountStatement() {
-	detail::statementCount.store(detail::statementCount.load(std::memory_order_relaxed) + 1,
-	                             std::memory_order_relaxed);
+	uint64_t n = detail::statementCount.load(std::memory_order_relaxed) + 1;
+	detail::statementCount.store(n, std::memory_order_relaxed);
+	if ((n & (detail::kLimitCheckStatements - 1)) == 0 && detail::timeLimitSet) detail::CheckTimeLimit();
 }
 
 // Local date and time (headless: a fixed moment, 2001-02-03 04:05:06, a Saturday).
