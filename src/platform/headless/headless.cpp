@@ -2,8 +2,10 @@
 //
 // No window and no sound device. Time is virtual: a sleep moves the clock on
 // at once and every executed statement adds 10 us. Input comes from the
-// events file, one event a line:
+// events file, one event a line, each taken at a look at the queue (README,
+// "The timeline of the events file"):
 //   click | rclick | key NAME        delivered when the engine next waits for input
+//                                    (after a wait, also while text is paced)
 //   move X Y | command N | quit      delivered at the next look at the queue
 //   keydown NAME | keyup NAME        likewise (hold or let go of a key)
 //   wait MS                          engine time that passes before the next event
