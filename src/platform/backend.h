@@ -25,6 +25,7 @@ struct Backend {
 	                        const std::string &textUtf8);
 	void (*stop)();
 	void (*setFullScreen)(bool on);
+	void (*checkTimeout)();  // throws TimeoutExit once the --timeout has passed
 };
 
 // What the window shows: red-green-blue bytes, rows top-down, no padding.
@@ -42,6 +43,7 @@ struct PlatformState {
 	uint32_t timerPeriod = 30;
 	uint32_t timerLast = 0;
 	bool awaitingInput = false;
+	bool pacingText = false;       // the input wait is the pacing of display text
 	uint32_t awaitGeneration = 0;  // counts the starts of input waits
 	uint32_t awaitStartMs = 0;
 	WindowImage window;

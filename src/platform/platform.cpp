@@ -30,6 +30,7 @@ const Backend *B() {
 bool Start(const Options &options, std::string &error) {
 	PlatformState &s = State();
 	s.options = options;
+	detail::timeLimitSet = options.timeoutMs != 0;
 	s.backend = options.headless ? HeadlessBackend() : SdlBackend(error);
 	return s.backend != nullptr;
 }
@@ -51,6 +52,7 @@ LocalTime Now() {
 }
 
 uint32_t NowMs() { return B()->nowMs(); }
+void detail::CheckTimeLimit() { B()->checkTimeout(); }
 void SleepMs(uint32_t ms) { B()->sleepMs(ms); }
 
 // [SECTION] Messages
@@ -113,6 +115,14 @@ void SetAwaitingInput(bool awaiting) {
 		s.awaitStartMs = NowMs();
 	}
 	s.awaitingInput = awaiting;
+}
+
+void SetPacingText(bool pacing) {
+	PlatformState &s = State();
+	if (pacing && s.awaitingInput) return;  // inside a wait for input already
+	if (!pacing && !s.pacingText) return;
+	SetAwaitingInput(pacing);
+	s.pacingText = pacing;
 }
 
 void InputNotTaken() {

@@ -53,20 +53,19 @@ void SleepMs(uint32_t ms);
 
 namespace detail {
 inline std::atomic<uint64_t> statementCount{0};
-// Set by the headless watchdog when the --timeout has passed while no sleep
-// looked at the clock (a loop of statements that never waits).
-inline std::atomic<bool> stopRequested{false};
+inline constexpr uint64_t kLimitCheckStatements = 4096;  // a power of two
+inline bool timeLimitSet = false;                         // a --timeout was given
+// Throws TimeoutExit when the --timeout has passed.
+void CheckTimeLimit();
 }
-// Throws TimeoutExit.
-[[noreturn]] void StopAtTimeLimit();
 // Called once per executed statement. The headless clock advances 10 us for
 // each, so a script that polls the timer without waiting still sees time pass.
-// A statement after the time limit stops the run the same way a sleep does.
+// Every few thousand statements the --timeout is looked at, so a script that
+// never waits stops at it too.
 inline void CountStatement() {
-	detail::statementCount.store(detail::statementCount.load(std::memory_order_relaxed) + 1,
-	                             std::memory_order_relaxed);
-	if (detail::stopRequested.load(std::memory_order_relaxed)) [[unlikely]]
-		StopAtTimeLimit();
+	uint64_t n = detail::statementCount.load(std::memory_order_relaxed) + 1;
+	detail::statementCount.store(n, std::memory_order_relaxed);
+	if ((n & (detail::kLimitCheckStatements - 1)) == 0 && detail::timeLimitSet) detail::CheckTimeLimit();
 }
 
 // Local date and time (headless: a fixed moment, 2001-02-03 04:05:06, a Saturday).
@@ -128,6 +127,11 @@ void StopTimer();
 // The engine tells the platform when it waits for the player's input. Scripted
 // clicks and keys are delivered only then, and --auto-click counts from it.
 void SetAwaitingInput(bool awaiting);
+// The engine paces display text (a click hurries it). Headless, this is a wait
+// for input that takes only a scripted input event a `wait` has put at a time
+// (one with a `wait` between it and the input event before it), and that
+// --auto-click does not answer.
+void SetPacingText(bool pacing);
 // The input just handled did not answer the running wait (a click that only
 // stopped skip or automatic mode): the wait may take the next scripted input
 // and --auto-click counts again from now.

@@ -142,26 +142,39 @@ void BlendIntoLayer(Engine &e, const CellCoverage &cell, int x, int y, const std
 // '!w' (click cannot end it) and '!d' (a click, Ctrl or skipping ends it).
 void TimedWait(Writer &wr, uint32_t ms, bool clickEnds) { velmarin::TimedWait(wr.e, static_cast<int32_t>(ms), clickEnds); }
 
+// Marks the pacing on the platform for as long as it lasts (scripted clicks
+// put at a time are delivered then).
+struct PacingText {
+	PacingText() { platform::SetPacingText(true); }
+	~PacingText() { platform::SetPacingText(false); }
+};
+
 // Waits out the rest of the character's time; a click ends it and lets the
-// rest of the text up to the next wait run without delay.
+// rest of the text up to the next wait run without delay. What moves while
+// the engine waits (animated pictures) moves on meanwhile.
 void Pace(Writer &wr) {
 	Engine &e = wr.e;
 	if (wr.flushAtEnd || wr.w.game.instantRest || wr.clickThrough) return;
 	// Skipping, or Ctrl held, writes the text without pacing.
 	if (IsSkipping(e) || CtrlHeld(e)) return;
 	const uint32_t s = static_cast<uint32_t>(std::max(0, EffectiveTextSpeed(wr.w)));
+	PacingText pacing;
 	while (platform::NowMs() - wr.t0 < s) {
 		if (WaitMustEnd(e)) return;
-		const bool clickedBefore = e.input.leftClicked;
+		// Only a click handled in this pass counts: the flag may still be set
+		// from a click no wait took (one during a `wait`, say).
+		e.input.leftClicked = false;
 		bool handled = PumpOneMessage(e, 5);
-		if (handled && ((e.input.leftClicked && !clickedBefore) || CtrlHeld(e) ||
+		if (handled && (e.input.leftClicked || CtrlHeld(e) ||
 		                (e.input.lastMessage == static_cast<int32_t>(platform::MsgType::Char) &&
 		                 e.input.mouseX == '\r'))) {
+			e.input.leftClicked = false;  // spent on the text
 			wr.clickThrough = true;
 			// clickskippage: a click shows the rest of the page at once.
 			if (e.waits.clickSkipPage) wr.w.game.instantRest = true;
 			return;
 		}
+		WaitTick(e);
 	}
 }
 
@@ -175,12 +188,14 @@ void Wait(Writer &wr, int kind, int32_t resumeAt) {
 		w.game.instantRest = false;
 	} else if (w.game.instantRest) {
 		return;
+	} else if (e.waits.pageAtOnce) {
+		// The menu's one-page display mode makes no click waits: the text
+		// goes on as if there were none (a hurry lasts, nothing is flushed).
+		return;
 	}
 	if (!w.game.textVisible) return;
 	wr.clickThrough = false;
 	FlushWindow(wr);
-	// The menu's one-page display mode makes no click waits.
-	if (kind == kWaitClick && e.waits.pageAtOnce) return;
 	if (!e.text.textgosubLabel.empty()) {
 		e.waits.game.textgosubPageWait = kind == kWaitPage;
 		if (e.calls.game.depth > 999) ReportFatalU8("スタックエラー", "textgosub処理のせいでスタックが溢れました。");
@@ -673,7 +688,7 @@ void DisplayText(Engine &e, std::string_view statement, const std::vector<int32_
 	if (!ClippedWindowRect(e, cx1, cy1, cx2, cy2)) return;
 	if (!w.game.windowShown) {
 		w.game.windowLayerOn = 1;
-		ShowWindowRect(e, 2);
+		ShowWindowWithEffect(e, 2);
 	}
 	wr.flushAtEnd = EffectiveTextSpeed(w) == 0;
 	wr.colour = w.game.textColour;

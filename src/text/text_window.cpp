@@ -15,7 +15,9 @@
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/display.h"
+#include "graphics/effects.h"
 #include "graphics/picture_loader.h"
+#include "graphics/scene.h"
 #include "script/operands.h"
 
 namespace velmarin {
@@ -100,6 +102,17 @@ void ShowWindowRect(Engine &e, int grow) {
 	ShowDirtyNow(e);
 }
 
+void ShowWindowWithEffect(Engine &e, int grow) {
+	const TextWindow &w = e.text.window;
+	MarkDirty(e, w.game.x1, w.game.y1, w.game.x2 + grow, w.game.y2 + grow);
+	DirtyRect &d = e.scene.game.dirty;
+	if (d.Empty()) return;
+	PixelRect r = d.r;
+	if (!d.composed) ComposeScene(e, &r);
+	const EffectEntry &fx = e.effects.windowEffect;
+	ShowWithEffect(e, fx.type, fx.duration, fx.mask, &r);
+}
+
 void ClearPage(Engine &e) {
 	TextWindow &w = e.text.window;
 	w.game.column = 0;
@@ -121,9 +134,7 @@ void EraseWindowForced(Engine &e) {
 	if (!w.game.windowShown) return;
 	w.game.windowLayerOn = 0;
 	w.game.windowShown = 0;
-	// Our choice: the window effect of windoweffect joins with the effects;
-	// until then the rectangle is shown at once.
-	ShowWindowRect(e, 0);
+	ShowWindowWithEffect(e, 0);
 }
 
 void EraseWindow(Engine &e) {

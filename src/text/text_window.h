@@ -161,6 +161,8 @@ void EraseWindow(Engine &e);
 void EraseWindowForced(Engine &e);
 // Composes the window rectangle (widened by `grow`) and shows it.
 void ShowWindowRect(Engine &e, int grow);
+// The same with the window effect (windoweffect).
+void ShowWindowWithEffect(Engine &e, int grow);
 // The speed in effect for the next character.
 int32_t EffectiveTextSpeed(const TextWindow &w);
 // The page's log committed to the backlog.

@@ -240,7 +240,11 @@ C = 'waits/shot-one-page'
 cursor_at(C, 'page.png', 99, 16, BLUE[0], (0, 0, 0))
 every(C, 'page.png', (0, 0, W, H), lambda c: not (c[0] > 0 and c[1] == 0 and c[2] == 0), 'no click cursor')
 
+# The pacing and window-effect shots are checked by check_pacing_screenshots.py,
+# which holds every screenshot of its cases to checks of its own.
+from check_pacing_screenshots_cases import PACING_CASES
 for rel in unchecked_screenshots(AREAS, cache):
+    if any(rel.startswith(c + '/') for c in PACING_CASES): continue
     fails += 1
     print('FAIL', rel, 'is checked by nothing: give it checks here')
 print('failures:', fails)

@@ -2,8 +2,10 @@
 //
 // No window and no sound device. Time is virtual: a sleep moves the clock on
 // at once and every executed statement adds 10 us. Input comes from the
-// events file, one event a line:
+// events file, one event a line, each taken at a look at the queue (README,
+// "The timeline of the events file"):
 //   click | rclick | key NAME        delivered when the engine next waits for input
+//                                    (after a wait, also while text is paced)
 //   move X Y | command N | quit      delivered at the next look at the queue
 //   keydown NAME | keyup NAME        likewise (hold or let go of a key)
 //   wait MS                          engine time that passes before the next event
@@ -64,11 +66,6 @@ void CheckTimeout() {
 
 }  // namespace
 
-void StopAtTimeLimit() {
-	H().timedOut = true;
-	detail::stopRequested.store(false, std::memory_order_relaxed);
-	throw TimeoutExit{};
-}
 
 namespace {
 
@@ -110,6 +107,8 @@ void HPumpHost() {
 		if (ev.kind == EventKind::Step && !s.stepBoxOpen) break;
 		if (input) {
 			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) break;
+			// The pacing of display text takes only input put at a time.
+			if (s.pacingText && !ev.timed) break;
 			h.lastInputGeneration = s.awaitGeneration;
 		}
 		++h.next;
@@ -145,7 +144,7 @@ void HPumpHost() {
 	// --auto-click answers a wait for input that nothing else answered, also
 	// while a later event is still to come.
 	uint32_t autoMs = s.options.autoClickMs;
-	if (autoMs && s.awaitingInput && h.lastInputGeneration != s.awaitGeneration &&
+	if (autoMs && s.awaitingInput && !s.pacingText && h.lastInputGeneration != s.awaitGeneration &&
 	    static_cast<int32_t>(now - s.awaitStartMs) >= static_cast<int32_t>(autoMs)) {
 		h.lastInputGeneration = s.awaitGeneration;
 		PostClick(MsgType::LButtonDown, MsgType::LButtonUp);
@@ -182,13 +181,12 @@ BoxAnswer HMessageBox(BoxKind kind, std::string_view jsonType, const std::string
 	return answer;
 }
 
-// Stops the run at the --timeout when no sleep looks at the clock: a loop of
-// statements that never waits sees the request at its next statement and
-// ends through the same shutdown as `end` (a CSV file written is completed).
-// Only when the engine does not come back to a statement (engine time stood
-// still for the whole --timeout in real time, or the request was not taken
-// within a grace period) does the process end here, removing the files left
-// half written and the temporary folder first.
+// The last resort of the --timeout: a loop of statements that never waits
+// meets the limit in the statement loop (CountStatement) and ends through the
+// same shutdown as `end`. Only when the engine does not get there (engine
+// time stood still for the whole --timeout in real time, or the limit passed
+// and the run did not end within a grace period) does the process end here,
+// removing the files left half written and the temporary folder first.
 void Watchdog(uint32_t limitMs) {
 	constexpr auto kGrace = std::chrono::seconds(2);
 	uint64_t seen = NowUs();
@@ -208,7 +206,6 @@ void Watchdog(uint32_t limitMs) {
 		if (!requested && (pastLimit || stalled)) {
 			requested = true;
 			requestedAt = real;
-			detail::stopRequested.store(true, std::memory_order_relaxed);
 		}
 		if (requested && real - requestedAt >= kGrace) {
 			std::fprintf(stderr, "velmarin: stopped after %u ms with engine time standing still\n", limitMs);
@@ -223,7 +220,8 @@ void HStop() {}
 void HSetFullScreen(bool) {}
 
 const Backend kHeadless = {HNowMs,      HSleepMs,   HPumpHost, HCreateWindow, HResizeWindow, HShowWindow,
-                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen};
+                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen,
+                           CheckTimeout};
 
 }  // namespace
 
@@ -237,10 +235,18 @@ const Backend *HeadlessBackend() {
 			return nullptr;
 		}
 		std::vector<ScriptedEvent> timed;
+		bool waited = false;  // a `wait` since the last input event
 		for (ScriptedEvent &e : h.events) {
 			if (e.kind == EventKind::Answer) h.answers.push_back(e.text);
 			else if (e.kind == EventKind::Type) h.typed.push_back(e.text);
 			else timed.push_back(std::move(e));
+		}
+		for (ScriptedEvent &e : timed) {
+			if (e.kind == EventKind::Wait) waited = true;
+			if (e.kind == EventKind::Click || e.kind == EventKind::RClick || e.kind == EventKind::Key) {
+				e.timed = waited;
+				waited = false;
+			}
 		}
 		h.events = std::move(timed);
 	}

@@ -232,7 +232,8 @@ void SSetFullScreen(bool on) {
 }
 
 const Backend kSdl = {SNowMs,          SSleepMs,  SPumpHost, SCreateWindow, SResizeWindow, SShowWindow,
-                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen};
+                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen,
+                      CheckTimeout};
 
 }  // namespace
 
