@@ -51,6 +51,10 @@ LocalTime Now() {
 }
 
 uint32_t NowMs() { return B()->nowMs(); }
+
+void detail::StatementTick() {
+	if (IsHeadless()) HeadlessCheckTimeout();
+}
 void SleepMs(uint32_t ms) { B()->sleepMs(ms); }
 
 // [SECTION] Messages

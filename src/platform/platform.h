@@ -51,13 +51,22 @@ void SleepMs(uint32_t ms);
 
 namespace detail {
 inline std::atomic<uint64_t> statementCount{0};
+// Every 1024 statements: the headless time limit is looked at.
+void StatementTick();
 }
 // Called once per executed statement. The headless clock advances 10 us for
-// each, so a script that polls the timer without waiting still sees time pass.
+// each, so a script that polls the timer without waiting still sees time pass,
+// and a loop of statements that never waits still meets the time limit.
 inline void CountStatement() {
-	detail::statementCount.store(detail::statementCount.load(std::memory_order_relaxed) + 1,
-	                             std::memory_order_relaxed);
+	uint64_t n = detail::statementCount.load(std::memory_order_relaxed) + 1;
+	detail::statementCount.store(n, std::memory_order_relaxed);
+	if ((n & 1023) == 0) detail::StatementTick();
 }
+
+// Headless: the run stops (TimeoutExit) after this much more engine time; 0
+// lifts the limit. --timeout sets it at start; a program that runs the engine
+// several times in one process (the fuzzers, the soak) sets it for each run.
+void SetEngineTimeLimit(uint32_t ms);
 
 // Local date and time (headless: a fixed moment, 2001-02-03 04:05:06, a Saturday).
 struct LocalTime {

@@ -37,7 +37,7 @@ struct HeadlessState {
 	uint32_t lastInputGeneration = 0;  // the input wait that took the last scripted input
 	std::deque<std::string> answers;
 	std::deque<std::string> typed;
-	bool timedOut = false;
+	uint64_t deadlineUs = 0;  // engine time at which the run stops; 0: no limit
 	int mouseX = 0, mouseY = 0;
 };
 
@@ -53,9 +53,8 @@ uint64_t NowUs() {
 
 void CheckTimeout() {
 	HeadlessState &h = H();
-	uint32_t limit = State().options.timeoutMs;
-	if (limit && !h.timedOut && NowUs() >= static_cast<uint64_t>(limit) * 1000) {
-		h.timedOut = true;
+	if (h.deadlineUs && NowUs() >= h.deadlineUs) {
+		h.deadlineUs = 0;
 		throw TimeoutExit{};
 	}
 }
@@ -209,9 +208,16 @@ const Backend *HeadlessBackend() {
 		}
 		h.events = std::move(timed);
 	}
-	if (o.timeoutMs) std::thread(Watchdog, o.timeoutMs).detach();
+	if (o.timeoutMs) {
+		h.deadlineUs = static_cast<uint64_t>(o.timeoutMs) * 1000;
+		std::thread(Watchdog, o.timeoutMs).detach();
+	}
 	return &kHeadless;
 }
+
+void HeadlessCheckTimeout() { CheckTimeout(); }
+
+void SetEngineTimeLimit(uint32_t ms) { H().deadlineUs = ms ? NowUs() + static_cast<uint64_t>(ms) * 1000 : 0; }
 
 std::optional<std::string> TakeTypedText() {
 	HeadlessState &h = H();
