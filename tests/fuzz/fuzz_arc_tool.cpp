@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arc_tool.h"
+#include "archive_bounds.h"
 #include "harness.h"
 
 using namespace velmarin;
@@ -32,6 +33,7 @@ VELMARIN_FUZZ_TARGET(arc_tool) {
 	// that climbs out of the output folder still lands where we look.
 	fuzz::EnterFreshFolder("tool/a/b");
 	fuzz::WriteBytes("in.arc", fuzz::AsText(data + 1, size - 1));
+	if (fuzz::HoldsLargePicture("in.arc", mode < 4, (mode & 1) + (mode & 2))) return 0;
 
 	std::vector<std::string> list = {"velmarin-arc", "list"};
 	list.insert(list.end(), options.begin(), options.end());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/engine.h"
+#include "archive_bounds.h"
 #include "common/fatal.h"
 #include "harness.h"
 #include "platform/platform.h"
@@ -75,6 +76,7 @@ VELMARIN_FUZZ_TARGET(archive) {
 	fuzz::EnterFreshFolder("game");
 	const char *file = kro ? "arc.kro" : "data.una";
 	fuzz::WriteBytes(file, fuzz::AsText(data + 1, size - 1));
+	if (fuzz::HoldsLargePicture(file, kro, (mode & 1) + (mode & 2))) return 0;
 	std::vector<std::string> names = StoredNames(file, kro, (mode & 1) + (mode & 2));
 	names.push_back("missing.bmp");
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/engine.h"
+#include "archive_bounds.h"
 #include "common/fatal.h"
 #include "game_files.h"
 #include "graphics/picture_loader.h"
@@ -22,7 +23,14 @@ VELMARIN_FUZZ_TARGET(picture_loader) {
 	fuzz::EnterFreshFolder("game");
 	fuzz::WriteBytes("p.bmp", fuzz::SmallBmp());
 	fuzz::WriteBytes("m.bmp", fuzz::SmallBmp());
-	fuzz::WriteBytes(name, parts[1].substr(1));
+	std::string_view file = parts[1].substr(1);
+	// As for the archives (archive_bounds.h): an SPB file declares its size
+	// and always decodes in full; large ones only measure the machine.
+	if (name[2] == 's') {
+		std::optional<SpbSize> s = ReadSpbSize(std::span(reinterpret_cast<const uint8_t *>(file.data()), file.size()));
+		if (s && uint64_t(s->width) * uint64_t(s->height) > fuzz::kMaxFuzzPixels) return 0;
+	}
+	fuzz::WriteBytes(name, file);
 	auto e = std::make_unique<Engine>();
 	Picture p;
 	try {

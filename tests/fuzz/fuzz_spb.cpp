@@ -3,16 +3,13 @@
 // trip.
 #include <vector>
 
+#include "archive_bounds.h"
 #include "graphics/picture_formats.h"
 #include "harness.h"
 #include "resources/spb.h"
 
 using namespace velmarin;
 
-// Our bound for the fuzzer: a picture of many pixels declared in four bytes
-// decodes in full by design (missing bits read as ones), which only measures
-// the machine; the decoding itself is the same for small pictures.
-constexpr uint64_t kMaxFuzzPixels = uint64_t{1} << 20;
 
 VELMARIN_FUZZ_TARGET(spb) {
 	std::span<const uint8_t> input(data, size);
@@ -22,7 +19,8 @@ VELMARIN_FUZZ_TARGET(spb) {
 		return 0;
 	}
 	FUZZ_CHECK(dims->width > 0 && dims->height > 0);
-	if (uint64_t(dims->width) * uint64_t(dims->height) > kMaxFuzzPixels) return 0;
+	// The bound of archive_bounds.h: large pictures only measure the machine.
+	if (uint64_t(dims->width) * uint64_t(dims->height) > fuzz::kMaxFuzzPixels) return 0;
 
 	std::optional<std::vector<uint8_t>> bmp = DecodeSpbToBmp(input);
 	FUZZ_CHECK(bmp.has_value());
