@@ -24,16 +24,22 @@ inline bool HoldsLargePicture(const std::string &path, bool kro, uint32_t leadin
 	InputFile f;
 	ArchiveHeader h;
 	if (!kro || !f.Open(path) || !ReadArchiveHeader(f, leading, h)) return false;
-	std::vector<uint64_t> pictures;
+	struct Picture {
+		uint64_t at;
+		uint32_t length;
+	};
+	std::vector<Picture> pictures;
 	for (uint32_t i = 0; i < h.count; ++i) {
 		KroEntry k;
 		if (!ReadKroEntry(f, k)) break;
-		if (k.method == kMethodSpb) pictures.push_back(uint64_t{leading} + h.dataStart + k.offset);
+		if (k.method == kMethodSpb) pictures.push_back({uint64_t{leading} + h.dataStart + k.offset, k.compressedSize});
 	}
-	for (uint64_t at : pictures) {
+	for (const Picture &p : pictures) {
+		// The decoder sees the member's bytes only: a cut-short size reads as one-bits.
 		uint8_t size[4];
-		if (!f.Seek(at) || !f.Read(size, 4)) continue;
-		std::optional<SpbSize> s = ReadSpbSize(std::span<const uint8_t>(size, 4));
+		size_t n = p.length < 4 ? p.length : 4;
+		if (!f.Seek(p.at) || !f.Read(size, n)) continue;
+		std::optional<SpbSize> s = ReadSpbSize(std::span<const uint8_t>(size, n));
 		if (s && uint64_t(s->width) * uint64_t(s->height) > kMaxFuzzPixels) return true;
 	}
 	return false;

@@ -5,10 +5,10 @@
 
 COMMAND is the headless engine with --print-text. Its display text marks the
 loops ("周回N") and the engine time ("時刻T", milliseconds). The resident
-memory is printed at the start (the first loop's first text) and at each minute of engine time; the run
-fails when, after the first loop, it grows by more than 1% over the first
-figure taken after that loop, or when the engine ends other than at the
-time limit (exit code 3)."""
+memory is printed at the start (the first text of the first loop) and at each
+minute of engine time; the run fails when, after the first loop, it grows by
+more than 1% over the first figure taken after that loop, or when the engine
+ends other than at the time limit (exit code 3)."""
 import json
 import re
 import subprocess
@@ -77,7 +77,8 @@ def main():
         print(f'soak: minute {minute}: loop {loops}, {rss} KiB{note}', flush=True)
     code = proc.wait()
     if code != 3:
-        failures.append(f'the engine ended with exit code {code}, not at the time limit (3)')
+        failures.append(f'the engine ended with exit code {code}, not at the time limit (3); '
+                        'a sanitizer report (a leak) also ends it with 1')
     if check and baseline is None:
         failures.append('no memory figure after the first loop (run longer)')
     if check and worst > 1.0:
