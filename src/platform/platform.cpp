@@ -52,9 +52,9 @@ LocalTime Now() {
 
 uint32_t NowMs() { return B()->nowMs(); }
 
-void detail::StatementTick() {
-	if (IsHeadless()) HeadlessCheckTimeout();
-}
+// Only the headless back end sets a limit; with none this touches no state
+// (a loop of statements allocates nothing).
+void detail::StatementTick() { HeadlessCheckTimeout(); }
 void SleepMs(uint32_t ms) { B()->sleepMs(ms); }
 
 // [SECTION] Messages

@@ -37,9 +37,12 @@ struct HeadlessState {
 	uint32_t lastInputGeneration = 0;  // the input wait that took the last scripted input
 	std::deque<std::string> answers;
 	std::deque<std::string> typed;
-	uint64_t deadlineUs = 0;  // engine time at which the run stops; 0: no limit
 	int mouseX = 0, mouseY = 0;
 };
+
+// Engine time at which the run stops; 0: no limit. Apart from the state, so
+// that the statement loop's look at it never builds the state.
+std::atomic<uint64_t> gDeadlineUs{0};
 
 HeadlessState &H() {
 	static HeadlessState state;
@@ -52,9 +55,9 @@ uint64_t NowUs() {
 }
 
 void CheckTimeout() {
-	HeadlessState &h = H();
-	if (h.deadlineUs && NowUs() >= h.deadlineUs) {
-		h.deadlineUs = 0;
+	uint64_t deadline = gDeadlineUs.load(std::memory_order_relaxed);
+	if (deadline && NowUs() >= deadline) {
+		gDeadlineUs.store(0, std::memory_order_relaxed);
 		throw TimeoutExit{};
 	}
 }
@@ -209,7 +212,7 @@ const Backend *HeadlessBackend() {
 		h.events = std::move(timed);
 	}
 	if (o.timeoutMs) {
-		h.deadlineUs = static_cast<uint64_t>(o.timeoutMs) * 1000;
+		gDeadlineUs.store(static_cast<uint64_t>(o.timeoutMs) * 1000, std::memory_order_relaxed);
 		std::thread(Watchdog, o.timeoutMs).detach();
 	}
 	return &kHeadless;
@@ -217,7 +220,9 @@ const Backend *HeadlessBackend() {
 
 void HeadlessCheckTimeout() { CheckTimeout(); }
 
-void SetEngineTimeLimit(uint32_t ms) { H().deadlineUs = ms ? NowUs() + static_cast<uint64_t>(ms) * 1000 : 0; }
+void SetEngineTimeLimit(uint32_t ms) {
+	gDeadlineUs.store(ms ? NowUs() + static_cast<uint64_t>(ms) * 1000 : 0, std::memory_order_relaxed);
+}
 
 std::optional<std::string> TakeTypedText() {
 	HeadlessState &h = H();
