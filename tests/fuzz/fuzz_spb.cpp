@@ -19,15 +19,19 @@ VELMARIN_FUZZ_TARGET(spb) {
 		return 0;
 	}
 	FUZZ_CHECK(dims->width > 0 && dims->height > 0);
-	// The bound of archive_bounds.h: large pictures only measure the machine.
-	if (uint64_t(dims->width) * uint64_t(dims->height) > fuzz::kMaxFuzzPixels) return 0;
+	// As in archive_bounds.h, large pictures only measure the machine; here
+	// each is decoded four times, so the bound is a quarter of that one.
+	if (uint64_t(dims->width) * uint64_t(dims->height) > fuzz::kMaxFuzzPixels / 4) return 0;
 
 	std::optional<std::vector<uint8_t>> bmp = DecodeSpbToBmp(input);
 	FUZZ_CHECK(bmp.has_value());
 	std::optional<Surface> fromBmp = ReadBmp(*bmp);
 	FUZZ_CHECK(fromBmp && fromBmp->width == dims->width && fromBmp->height == dims->height);
+	// The plain-file reader refuses a size cut short, which the archive
+	// decoder reads as one-bits (each as its tests hold); past the size they agree.
 	std::optional<Surface> s = ReadSpb(input);
-	FUZZ_CHECK(s && s->width == dims->width && s->height == dims->height);
+	if (size >= 4) FUZZ_CHECK(s && s->width == dims->width && s->height == dims->height);
+	else FUZZ_CHECK(!s);
 
 	// Top-down rows, so the round trip compares plain bytes.
 	size_t row = size_t(dims->width) * 3;
