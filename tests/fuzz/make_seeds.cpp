@@ -4,7 +4,9 @@
 //
 //   fuzz_seeds REPOSITORY OUTPUT
 //
-// writes OUTPUT/<target>/<n> for each target of tests/fuzz/targets.
+// writes OUTPUT/<target>/<n> for each target of tests/fuzz/targets, and
+// OUTPUT/<target>.dict, libFuzzer's dictionary, for the script targets: every
+// keyword of tests/unit/script/keyword_list.h and the script's marks.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +177,27 @@ std::vector<std::pair<char, Bytes>> ArchiveVariants() {
 	return out;
 }
 
+void WriteDictionaries(const fs::path &repo) {
+	std::string list = ReadFile(repo / "tests/unit/script/keyword_list.h");
+	std::vector<std::string> words;
+	for (size_t at = 0; (at = list.find('"', at)) != std::string::npos;) {
+		size_t end = list.find('"', at + 1);
+		if (end == std::string::npos) break;
+		words.push_back(list.substr(at + 1, end - at - 1));
+		at = end + 1;
+	}
+	// As libFuzzer's dictionary writes them: a backslash and a quote escaped, \xNN for a byte.
+	const char *marks[] = {"%", "$", "?", "*", ",", ":", "@", "\\\\", "~", "[", "]", ";", "\\\"", "(", ")", "==", "!=",
+	                       "<=", ">=", "&&", "||", " mod ", "#ff0000", ":l;", ":a;", ":c;", ":s/20,20,0", "<b 128>",
+	                       "\\x0a", "a.bmp", "in.csv", "*start", "goto *start", "\\x81\\x75", "\\x83\\x5c"};
+	for (const char *target : {"statements", "expression", "script_loader"}) {
+		std::ofstream out(gOut / (std::string(target) + ".dict"));
+		for (const std::string &w : words)
+			if (!w.empty() && w.find('\\') == std::string::npos) out << '"' << w << " \"\n";
+		for (const char *m : marks) out << '"' << m << "\"\n";
+	}
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -185,6 +208,8 @@ int main(int argc, char **argv) {
 	fs::path repo = argv[1];
 	gOut = argv[2];
 	fs::remove_all(gOut);
+	fs::create_directories(gOut);
+	WriteDictionaries(repo);
 
 	std::vector<std::string> tags = {"*", ":l/3,160,2;cursor0.bmp", "<b 128>:c;bg.bmp", "<rgb 10,20,30>:a;a.bmp",
 	                                 ":s/20,20,0#ffffff#ff0000text", ":s#ffffff$1", ":m;mask.bmp;p.bmp",
