@@ -18,7 +18,9 @@
 
 namespace velmarin::fuzz {
 
-inline constexpr uint64_t kMaxFuzzPixels = uint64_t{1} << 20;
+// Each member is decoded up to four times (direct scan and index, read and
+// stream), so the bound leaves a second to spare under the sanitizers.
+inline constexpr uint64_t kMaxFuzzPixels = uint64_t{1} << 18;
 
 inline bool HoldsLargePicture(const std::string &path, bool kro, uint32_t leading) {
 	InputFile f;

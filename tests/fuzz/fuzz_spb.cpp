@@ -19,9 +19,8 @@ VELMARIN_FUZZ_TARGET(spb) {
 		return 0;
 	}
 	FUZZ_CHECK(dims->width > 0 && dims->height > 0);
-	// As in archive_bounds.h, large pictures only measure the machine; here
-	// each is decoded four times, so the bound is a quarter of that one.
-	if (uint64_t(dims->width) * uint64_t(dims->height) > fuzz::kMaxFuzzPixels / 4) return 0;
+	// As in archive_bounds.h: large pictures only measure the machine.
+	if (uint64_t(dims->width) * uint64_t(dims->height) > fuzz::kMaxFuzzPixels) return 0;
 
 	std::optional<std::vector<uint8_t>> bmp = DecodeSpbToBmp(input);
 	FUZZ_CHECK(bmp.has_value());
