@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "graphics/picture_formats.h"
 
@@ -18,6 +19,7 @@ namespace {
 struct JpegErrors {
 	jpeg_error_mgr manager;
 	std::jmp_buf jump;
+	bool readingRows = false;
 };
 
 struct JpegJob {
@@ -33,12 +35,27 @@ void OnJpegError(j_common_ptr info) {
 	std::longjmp(errors->jump, 1);
 }
 void OnJpegMessage(j_common_ptr) {}
+// Mended: libjpeg makes up the rows of a file cut short (grey, after a
+// warning), so a cut-short file loaded as a picture, and a few bytes that
+// declare a huge picture took seconds to make up. The data ending before the
+// last two rows of blocks is now a failure. The decoder reads a row of blocks
+// ahead of the rows it gives (for smoothing) and reads past the data in the
+// last one, so a file that lacks only its end marker warns there too: that
+// one still loads.
+void OnJpegWarning(j_common_ptr common, int level) {
+	JpegErrors *errors = reinterpret_cast<JpegErrors *>(common->err);
+	if (level >= 0 || !errors->readingRows || common->err->msg_code != JWRN_JPEG_EOF) return;
+	auto *info = reinterpret_cast<j_decompress_ptr>(common);
+	const JDIMENSION blockRows = static_cast<JDIMENSION>(2 * info->max_v_samp_factor * DCTSIZE);
+	if (info->output_scanline + blockRows < info->output_height) std::longjmp(errors->jump, 1);
+}
 
 // Reads the header and starts decompression; false on any decoder error.
 bool StartJpeg(JpegJob &job, const uint8_t *data, size_t size) {
 	job.info.err = jpeg_std_error(&job.errors.manager);
 	job.errors.manager.error_exit = OnJpegError;
 	job.errors.manager.output_message = OnJpegMessage;
+	job.errors.manager.emit_message = OnJpegWarning;
 	if (setjmp(job.errors.jump)) return false;
 	jpeg_create_decompress(&job.info);
 	job.created = true;
@@ -61,6 +78,7 @@ bool ReadJpegRows(JpegJob &job, uint8_t *base, int stride, uint8_t *scratch) {
 	if (setjmp(job.errors.jump)) return false;
 	const int height = static_cast<int>(job.info.output_height);
 	const int width = static_cast<int>(job.info.output_width);
+	job.errors.readingRows = true;
 	while (job.info.output_scanline < job.info.output_height) {
 		int y = static_cast<int>(job.info.output_scanline);
 		uint8_t *row = base + static_cast<size_t>(height - 1 - y) * stride;
@@ -75,6 +93,7 @@ bool ReadJpegRows(JpegJob &job, uint8_t *base, int stride, uint8_t *scratch) {
 			row[3 * x + 2] = Product(c, k);
 		}
 	}
+	job.errors.readingRows = false;
 	jpeg_finish_decompress(&job.info);
 	return true;
 }

@@ -68,6 +68,11 @@ inline void CountStatement() {
 	if ((n & (detail::kLimitCheckStatements - 1)) == 0 && detail::timeLimitSet) detail::CheckTimeLimit();
 }
 
+// Headless: the run stops (TimeoutExit) after this much more engine time; 0
+// lifts the limit. --timeout sets it at start; a program that runs the engine
+// several times in one process (the fuzzers, the soak) sets it for each run.
+void SetEngineTimeLimit(uint32_t ms);
+
 // Local date and time (headless: a fixed moment, 2001-02-03 04:05:06, a Saturday).
 struct LocalTime {
 	int year, month, day, hour, minute, second, weekday;  // weekday 0 = Sunday

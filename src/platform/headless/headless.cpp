@@ -41,9 +41,12 @@ struct HeadlessState {
 	uint32_t lastInputGeneration = 0;  // the input wait that took the last scripted input
 	std::deque<std::string> answers;
 	std::deque<std::string> typed;
-	bool timedOut = false;
 	int mouseX = 0, mouseY = 0;
 };
+
+// Engine time at which the run stops; 0: no limit. Apart from the state, so
+// that the statement loop's look at it never builds the state.
+std::atomic<uint64_t> gDeadlineUs{0};
 
 HeadlessState &H() {
 	static HeadlessState state;
@@ -56,10 +59,9 @@ uint64_t NowUs() {
 }
 
 void CheckTimeout() {
-	HeadlessState &h = H();
-	uint32_t limit = State().options.timeoutMs;
-	if (limit && !h.timedOut && NowUs() >= static_cast<uint64_t>(limit) * 1000) {
-		h.timedOut = true;
+	uint64_t deadline = gDeadlineUs.load(std::memory_order_relaxed);
+	if (deadline && NowUs() >= deadline) {
+		gDeadlineUs.store(0, std::memory_order_relaxed);
 		throw TimeoutExit{};
 	}
 }
@@ -250,8 +252,17 @@ const Backend *HeadlessBackend() {
 		}
 		h.events = std::move(timed);
 	}
-	if (o.timeoutMs) std::thread(Watchdog, o.timeoutMs).detach();
+	if (o.timeoutMs) {
+		gDeadlineUs.store(static_cast<uint64_t>(o.timeoutMs) * 1000, std::memory_order_relaxed);
+		std::thread(Watchdog, o.timeoutMs).detach();
+	}
 	return &kHeadless;
+}
+
+void SetEngineTimeLimit(uint32_t ms) {
+	gDeadlineUs.store(ms ? NowUs() + static_cast<uint64_t>(ms) * 1000 : 0, std::memory_order_relaxed);
+	// The statement loop looks at the limit only while one is set.
+	detail::timeLimitSet = ms != 0;
 }
 
 std::optional<std::string> TakeTypedText() {

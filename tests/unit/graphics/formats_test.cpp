@@ -97,6 +97,24 @@ TEST(JpegReader, DecoderErrorsGiveNoPicture) {
 	EXPECT_FALSE(ReadJpeg(Bytes{}));
 }
 
+TEST(JpegReader, CutShortFilesGiveNoPicture) {
+	Bytes file = EncodeJpeg(64, 64, 3, JCS_RGB, Gradient(64, 64, 3), 90);
+	ASSERT_TRUE(ReadJpeg(file));
+	auto cut = [&](size_t keep) { return Bytes(file.begin(), file.begin() + static_cast<ptrdiff_t>(keep)); };
+	EXPECT_FALSE(ReadJpeg(cut(file.size() / 2)));  // the data ends inside the rows
+	EXPECT_FALSE(ReadJpeg(cut(file.size() / 4)));
+	EXPECT_TRUE(ReadJpeg(cut(file.size() - 2)));  // every row there, only the end marker missing
+	// A few bytes that declare 8000 x 8000 pixels are refused, not made up.
+	Bytes huge = cut(file.size() / 2);
+	for (size_t i = 0; i + 8 < huge.size(); ++i) {
+		if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+			huge[i + 5] = 8000 >> 8, huge[i + 6] = 8000 & 0xFF, huge[i + 7] = 8000 >> 8, huge[i + 8] = 8000 & 0xFF;
+			break;
+		}
+	}
+	EXPECT_FALSE(ReadJpeg(huge));
+}
+
 // [SECTION] PNG
 
 Bytes EncodePng(int w, int h, uint32_t format, const Bytes &pixels) {
