@@ -7,6 +7,7 @@
 #include "graphics/effect_keywords.h"
 #include "graphics/picture_keywords.h"
 #include "graphics/scene_keywords.h"
+#include "graphics/sprite_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
 #include "script/control_flow_keywords.h"
@@ -34,6 +35,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kPictureKeywords,
 	kSceneKeywords,
 	kEffectKeywords,
+	kSpriteKeywords,
 	kArchiveKeywords,
 	kWaitKeywords,
 	kTextKeywords,
