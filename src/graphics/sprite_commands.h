@@ -30,4 +30,14 @@ void CmdAllspresume(Engine &e);
 void CmdSpreload(Engine &e);
 void CmdSpwait(Engine &e);
 
+// string_sprite_commands.cpp
+void CmdSpfont(Engine &e);
+void CmdStrsp(Engine &e);
+void CmdStrsph(Engine &e);
+void CmdLogsp(Engine &e);
+void CmdLogsph(Engine &e);
+void CmdLogsp2(Engine &e);
+void CmdLogsph2(Engine &e);
+void CmdSpRgbGradation(Engine &e);
+
 }  // namespace velmarin

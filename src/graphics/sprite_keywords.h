@@ -19,6 +19,14 @@ inline constexpr KeywordEntry kSpriteKeywords[] = {
 	{"allspresume",    CmdAllspresume,    KeywordScope::Anywhere},
 	{"spreload",       CmdSpreload,       KeywordScope::Anywhere},
 	{"spwait",         CmdSpwait,         KeywordScope::Anywhere},
+	{"spfont",         CmdSpfont,         KeywordScope::Anywhere},
+	{"strsp",          CmdStrsp,          KeywordScope::Anywhere},
+	{"strsph",         CmdStrsph,         KeywordScope::Anywhere},
+	{"logsp",          CmdLogsp,          KeywordScope::Anywhere},
+	{"logsph",         CmdLogsph,         KeywordScope::Anywhere},
+	{"logsp2",         CmdLogsp2,         KeywordScope::Anywhere},
+	{"logsph2",        CmdLogsph2,        KeywordScope::Anywhere},
+	{"sp_rgb_gradation", CmdSpRgbGradation, KeywordScope::Anywhere},
 };
 
 }  // namespace velmarin

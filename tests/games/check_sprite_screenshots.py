@@ -65,5 +65,71 @@ for p in ((15, 45), (105, 15), (155, 15)):
     expect(C, 'cleared.png', *p, BG)                       # csp -1
 expect(C, 'cleared.png', 5, 205, GREEN)
 
+# -- string sprites ------------------------------------------------------------
+def region(case, name, x0, y0, w, h):
+    p = shot(case, name)
+    return {(i, j): p(x0 + i, y0 + j) for j in range(h) for i in range(w)}
+
+
+def every(case, name, x0, y0, w, h, rule, what):
+    bad = [(i, j, c) for (i, j), c in region(case, name, x0, y0, w, h).items() if not rule(i, j, c)]
+    report(not bad, '%s %s at (%d,%d) %dx%d: %s%s' % (case, name, x0, y0, w, h, what,
+                                                       (' first bad %s' % (bad[0],)) if bad else ''))
+
+
+def some(case, name, x0, y0, w, h, rule, what):
+    ok = any(rule(i, j, c) for (i, j), c in region(case, name, x0, y0, w, h).items())
+    report(ok, '%s %s at (%d,%d) %dx%d: some %s' % (case, name, x0, y0, w, h, what))
+
+
+C = 'sprite/string-sprites'
+# The display text あ over black is the glyph's coverage k.
+text = region(C, 'glyphs.png', 8, 8, 24, 24)
+every(C, 'glyphs.png', 8, 8, 24, 24, lambda i, j, c: c[0] == c[1] == c[2], 'display text is grey levels')
+K = {p: c[0] for p, c in text.items()}
+report(sum(1 for k in K.values() if k > 0) > 40, 'the glyph has ink')
+k = lambda i, j: K.get((i, j), 0)
+every(C, 'glyphs.png', 100, 8, 25, 24, lambda i, j, c: c == (k(i, j),) * 3, 'white cell 0 = the display-text coverage')
+every(C, 'glyphs.png', 150, 8, 25, 24, lambda i, j, c: c == (k(i, j), 0, 0), 'cell 1 in red')
+over_grey = lambda i, j: (min(255, M(64, 255 - k(i, j)) + k(i, j)), M(64, 255 - k(i, j)), M(64, 255 - k(i, j)))
+every(C, 'glyphs.png', 204, 4, 24, 24, lambda i, j, c: c == over_grey(i, j), 'red over grey: min(255, M(d, 255-k) + s)')
+# A plain shadow: each pixel blended, then the pixel to its right darkened,
+# in the colour part (over black) and the mask part (over white); the sprite
+# lies over grey.
+col = [[0] * 25 for _ in range(24)]
+mask = [[255] * 25 for _ in range(24)]
+for j in range(24):
+    for i in range(24):
+        kk = k(i, j)
+        col[j][i] = min(255, M(col[j][i], 255 - kk) + kk)
+        mask[j][i] = M(mask[j][i], 255 - kk)
+        col[j][i + 1] = M(col[j][i + 1], 255 - kk)
+        mask[j][i + 1] = M(mask[j][i + 1], 255 - kk)
+shadowed = lambda i, j: (min(255, M(64, mask[j][i]) + col[j][i]),) * 3
+every(C, 'styles.png', 100, 50, 25, 24, lambda i, j, c: c == shadowed(i, j), 'shadow to the right')
+GREY, YELLOW = (64, 64, 64), (255, 255, 0)
+every(C, 'styles.png', 152, 52, 25, 24, lambda i, j, c: c in (GREY, YELLOW), 'style 1 unsmoothed')
+some(C, 'styles.png', 152, 52, 25, 24, lambda i, j, c: c == YELLOW, 'style 1 ink')
+every(C, 'styles.png', 190, 52, 27, 26, lambda i, j, c: c in (GREY, YELLOW, (0, 0, 0)), 'style 2 outlined')
+some(C, 'styles.png', 190, 52, 27, 26, lambda i, j, c: c == (0, 0, 0), 'style 2 outline')
+some(C, 'styles.png', 190, 52, 27, 26, lambda i, j, c: c == YELLOW, 'style 2 ink')
+# strsp: 2 columns of pitch 20, 2 lines of pitch 18; the third line is dropped.
+every(C, 'styles.png', 10, 120, 40, 34, lambda i, j, c: c[1] == c[2] == 0, 'strsp text in red')
+for x0, y0 in ((10, 120), (30, 120), (10, 138), (30, 138)):
+    some(C, 'styles.png', x0, y0, 16, 16, lambda i, j, c: c[0] > 0, 'strsp cell ink')
+every(C, 'styles.png', 10, 156, 40, 16, lambda i, j, c: c == (0, 0, 0), 'strsp third line dropped')
+# sp_rgb_gradation: key rows 0 ... 10 from (0, 0, 0) to (250, 100, 50).
+for r in range(11):
+    expect(C, 'styles.png', 104, 120 + r, (250 * r // 10, 100 * r // 10, 50 * r // 10))
+    expect(C, 'styles.png', 100, 120 + r, (9, 9, 9))
+    # mask picture: key pixels (200, 0, 0) with mask 128 over grey; others transparent
+    expect(C, 'styles.png', 156, 122 + r, (M(200, 127) + M(64, 128), M(64, 128), M(64, 128)))
+    expect(C, 'styles.png', 152, 122 + r, GREY)
+# ld with a :s tag: centred on x 160, standing on the bottom edge.
+every(C, 'slot.png', 148, 216, 24, 24, lambda i, j, c: c == (k(i, j),) * 3, 'ld :s = the display-text coverage')
+# bg with a :s tag: copied (colour part then mask part), centred.
+every(C, 'bg.png', 136, 108, 24, 24, lambda i, j, c: c == (k(i, j),) * 3, 'bg :s colour part')
+every(C, 'bg.png', 160, 108, 24, 24, lambda i, j, c: c == (255 - k(i, j),) * 3, 'bg :s mask part')
+
 print('failures', fails)
 sys.exit(1 if fails else 0)

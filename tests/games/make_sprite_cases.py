@@ -81,3 +81,52 @@ plain('msp-undefined', 'msp 7,1,1\nend\n')
 plain('amsp-undefined', 'amsp 7,1,1\nend\n')
 plain('lsp-range', 'lsp 1000,":c;red.bmp",0,0\nend\n')
 plain('csp-range', 'csp -2\nend\n')
+
+# -- string sprites ------------------------------------------------------------
+
+# The display text あ (24 x 24, no bold, no shadow) over black gives the
+# glyph's coverage k at (8, 8); string sprites of the same glyph must show the
+# same coverage, blended as string sprites blend.
+NOSHADOW = 'setwindow 8,8,10,2,24,24,0,4,0,0,0,#ffffff,0,0,319,100\n'
+SHADOW = 'setwindow 8,8,10,2,24,24,0,4,0,0,1,#ffffff,0,0,319,100\n'
+S = ':s/24,24,0;#ffffff#ff0000あ'
+def gradation(x, y):
+    return (0, 255, 0) if 2 <= x < 8 else (9, 9, 9)
+def gradation_mask(x, y):
+    if x < 10: return (0, 255, 0) if 2 <= x < 8 else (9, 9, 9)
+    return (255, 255, 255)
+case('sprite', 'string-sprites', HEAD + 'bg black,1\n' + NOSHADOW +
+     'lsp 1,"%s",100,8\n' % S +
+     'lsp 2,"%s",150,8\ncell 2,1\n' % S +
+     'lsp 20,":c;grey.bmp",200,0\nlsp 3,"%s",204,4\ncell 3,1\n' % S +
+     'あ\n' + HOLD +
+     SHADOW +
+     'lsp 23,":c;grey.bmp",95,45\nlsp 6,":s/24,24,0;#ffffffあ",100,50\n'
+     'lsp 21,":c;grey.bmp",150,50\nlsp 7,":s/24,24,0,1;#ffff00あ",152,52\nlsp 8,":s/24,24,0,2;#ffff00あ",190,52\n'
+     'strsp 9,"#ff0000あい\\うえお",10,120,2,2,16,16,4,2,0,0\n'
+     'lsp 10,":c;grad.bmp",100,120\nsp_rgb_gradation 10,0,0,0,250,100,50,0,255,0,0\n'
+     'lsp 22,":c;grey.bmp",150,120\nlsp 11,":a;gradmask.bmp",152,122\nsp_rgb_gradation 11,200,0,0,200,0,0,0,255,0,128\n'
+     'print 1\n' + HOLD +
+     NOSHADOW + 'csp -1\nld c,":s/24,24,0;#ffffffあ",1\n' + HOLD +
+     'bg ":s/24,24,0;#ffffffあ",1\n' + HOLD + 'end\n',
+     events=hold_events(['glyphs.png', 'styles.png', 'slot.png', 'bg.png']), args=FONT,
+     files={'grey.bmp': (80, 30, solid((64, 64, 64))), 'grad.bmp': (10, 11, gradation),
+            'gradmask.bmp': (20, 11, gradation_mask)})
+
+# Sizes through getspsize: :s tags, spfont, strsp and logsp.
+def size(n, title):
+    return 'getspsize %d,%%0,%%1\nitoa $0,%%0\nitoa $1,%%1\nmesbox $0+"x"+$1,"%s"\n' % (n, title)
+case('sprite', 'string-sprite-sizes', HEAD + SHADOW +
+     'lsp 1,":s/24,24,0;#ffffff#ff0000あい",0,0\n' + size(1, 'tag with shadow') +
+     'lsp 1,":s/24,24,-4,2;#ffffffあいう",0,0\n' + size(1, 'outlined, pitch 20') +
+     'spfont "ＭＳ ゴシック",16,16,2,0,0,0\nlsp 1,":s#ffffffあい",0,0\n' + size(1, 'spfont') +
+     'spfont "ＭＳ ゴシック"\nlsp 1,":s#ffffffいう",0,0\n' + size(1, 'spfont from the window') +
+     'spfont clear\nlsp 1,":s#ffffffうえ",0,0\n' + size(1, 'spfont clear') +
+     'strsp 2,"あい\\うえお",0,0,2,2,16,16,4,2,0,0\n' + size(2, 'strsp') +
+     'strsp 2,"あいうえお",0,0,0,0,16,16,4,2,0,1\n' + size(2, 'strsp one column') +
+     'strsp 2,"",0,0,2,2,16,16,4,2,0,0\n' + size(2, 'strsp empty') +
+     'logsp 3,"あいう",0,0\n' + size(3, 'logsp') +
+     'logsp2 3,"あいう\\か",0,0,10,12,2,3\n' + size(3, 'logsp2') +
+     'logsph 3,"あ",0,0\ngetspmode %2,3\nitoa $2,%2\nmesbox $2,"logsph shown"\n'
+     'end\n', args=FONT)
+plain('spfont-word', 'spfont bold\nend\n')
