@@ -24,5 +24,7 @@ bool VoiceIsPlaying(const Engine &) { return false; }
 bool SkipAllowedHere(const Engine &) { return true; }
 bool OpenSystemMenu(Engine &) { return false; }
 void StartGame(Engine &) {}
+bool MizuHidesOverlays(const Engine &) { return false; }
+void PlaySoundOnce(Engine &, int32_t, std::string_view) {}
 
 }  // namespace velmarin

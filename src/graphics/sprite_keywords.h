@@ -1,6 +1,7 @@
 // graphics/sprite_keywords.h: the keywords of sprites, string sprites, bars
 // and number displays.
 #pragma once
+#include "graphics/overlays.h"
 #include "graphics/sprite_commands.h"
 #include "script/keywords.h"
 
@@ -27,6 +28,11 @@ inline constexpr KeywordEntry kSpriteKeywords[] = {
 	{"logsp2",         CmdLogsp2,         KeywordScope::Anywhere},
 	{"logsph2",        CmdLogsph2,        KeywordScope::Anywhere},
 	{"sp_rgb_gradation", CmdSpRgbGradation, KeywordScope::Anywhere},
+	{"bar",            CmdBar,            KeywordScope::Anywhere},
+	{"barclear",       CmdBarclear,       KeywordScope::Anywhere},
+	{"prnum",          CmdPrnum,          KeywordScope::Anywhere},
+	{"prnumclear",     CmdPrnumclear,     KeywordScope::Anywhere},
+	{"setcolor",       CmdSetcolor,       KeywordScope::Anywhere},
 };
 
 }  // namespace velmarin

@@ -131,5 +131,37 @@ every(C, 'slot.png', 148, 216, 24, 24, lambda i, j, c: c == (k(i, j),) * 3, 'ld 
 every(C, 'bg.png', 136, 108, 24, 24, lambda i, j, c: c == (k(i, j),) * 3, 'bg :s colour part')
 every(C, 'bg.png', 160, 108, 24, 24, lambda i, j, c: c == (255 - k(i, j),) * 3, 'bg :s mask part')
 
+# -- bars, number displays and the palette ---------------------------------------
+C = 'sprite/bars'
+BLACK = (0, 0, 0)
+for x in (10, 59): expect(C, 'bars.png', x, 15, RED)          # 100 x 50 / 100 = 50 wide
+expect(C, 'bars.png', 60, 15, GREY)
+expect(C, 'bars.png', 9, 15, GREY)
+expect(C, 'bars.png', 10, 35, BLACK)                            # value 0
+for x in (10, 159): expect(C, 'bars.png', x, 55, BLUE)         # above the maximum: wider
+expect(C, 'bars.png', 160, 55, BLACK)
+expect(C, 'bars.png', 10, 75, BLACK)                            # maximum 0
+for p, c in (((10, 90), YELLOW), ((11, 94), YELLOW), ((12, 92), BLACK), ((10, 95), BLACK)):
+    expect(C, 'bars.png', *p, c)                                # 7 x 1 / 3 = 2 wide, 5 high
+every(C, 'bars.png', 10, 110, 10, 20, lambda i, j, c: c == BLACK, '"%3d" of 42 starts with a blank')
+for x0 in (20, 30):
+    some(C, 'bars.png', x0, 110, 10, 20, lambda i, j, c: c != BLACK, 'digit ink')
+every(C, 'bars.png', 10, 110, 40, 20, lambda i, j, c: c[0] == c[1] == c[2], 'white digits')
+every(C, 'bars.png', 40, 110, 10, 20, lambda i, j, c: c == BLACK, 'nothing past three digits')
+for x0 in (10, 20, 30, 40):
+    some(C, 'bars.png', x0, 140, 10, 20, lambda i, j, c: c != BLACK, '1000 shows four digits')
+every(C, 'bars.png', 10, 140, 40, 20, lambda i, j, c: c == (c[0], M(128, c[0]), 0), 'orange digits M(colour, k)')
+every(C, 'bars.png', 8, 200, 24, 24, lambda i, j, c: c[0] == c[2] == 0, 'setcolor 7: &7 text in green')
+some(C, 'bars.png', 8, 200, 24, 24, lambda i, j, c: c[1] > 0, '&7 text ink')
+expect(C, 'changed.png', 29, 15, RED)
+for x in (30, 59): expect(C, 'changed.png', x, 15, GREY)       # the old area marked
+every(C, 'changed.png', 10, 110, 20, 20, lambda i, j, c: c == BLACK, '"%3d" of 7')
+some(C, 'changed.png', 30, 110, 10, 20, lambda i, j, c: c != BLACK, 'digit 7')
+expect(C, 'cleared-unmarked.png', 10, 15, RED)                  # barclear marks nothing
+expect(C, 'cleared-unmarked.png', 10, 55, BLUE)
+expect(C, 'repainted.png', 10, 15, GREY)
+expect(C, 'repainted.png', 10, 55, BLACK)
+every(C, 'repainted.png', 10, 110, 40, 50, lambda i, j, c: c == BLACK, 'prnumclear')
+
 print('failures', fails)
 sys.exit(1 if fails else 0)

@@ -130,3 +130,24 @@ case('sprite', 'string-sprite-sizes', HEAD + SHADOW +
      'logsph 3,"あ",0,0\ngetspmode %2,3\nitoa $2,%2\nmesbox $2,"logsph shown"\n'
      'end\n', args=FONT)
 plain('spfont-word', 'spfont bold\nend\n')
+
+# -- bars, number displays and the palette ---------------------------------------
+case('sprite', 'bars', HEAD + 'bg black,1\n'
+     'setwindow 8,200,10,2,24,24,0,4,0,0,0,#ffffff,0,200,319,239\n'
+     'lsp 5,":c;grey.bmp",0,0\n'
+     'bar 0,50,10,10,100,10,100,#ff0000\n'
+     'bar 1,0,10,30,100,10,100,#00ff00\n'
+     'bar 2,150,10,50,100,10,100,#0000ff\n'
+     'bar 3,30,10,70,100,10,0,#ffffff\n'
+     'bar 4,1,10,90,7,5,3,#ffff00\n'
+     'prnum 0,42,10,110,10,20,#ffffff\n'
+     'prnum 1,1000,10,140,10,20,#ff8000\n'
+     'setcolor 7,#00ff00\n'
+     'print 1\n&7あ\n' + HOLD +
+     'bar 0,20,10,10,100,10,100,#ff0000\nprnum 0,7,10,110,10,20,#ffffff\nprint 1\n' + HOLD +
+     'barclear\nprnumclear\nwait 1000\n' + 'repaint\n' + HOLD + 'end\n',
+     events=hold_events(['bars.png', 'changed.png', 'cleared-unmarked.png', 'repainted.png']), args=FONT,
+     files={'grey.bmp': (80, 30, solid((64, 64, 64)))})
+plain('bar-range', 'bar 100,1,0,0,10,10,10,#ffffff\nend\n')
+plain('prnum-range', 'prnum -1,1,0,0,10,10,#ffffff\nend\n')
+plain('setcolor-range', 'setcolor 256,#ffffff\nend\n')
