@@ -3,6 +3,7 @@
 #pragma once
 #include "graphics/overlays.h"
 #include "graphics/sprite_commands.h"
+#include "graphics/sprite_program.h"
 #include "script/keywords.h"
 
 namespace velmarin {
@@ -28,6 +29,7 @@ inline constexpr KeywordEntry kSpriteKeywords[] = {
 	{"logsp2",         CmdLogsp2,         KeywordScope::Anywhere},
 	{"logsph2",        CmdLogsph2,        KeywordScope::Anywhere},
 	{"sp_rgb_gradation", CmdSpRgbGradation, KeywordScope::Anywhere},
+	{"spstr",          CmdSpstr,          KeywordScope::Anywhere},
 	{"bar",            CmdBar,            KeywordScope::Anywhere},
 	{"barclear",       CmdBarclear,       KeywordScope::Anywhere},
 	{"prnum",          CmdPrnum,          KeywordScope::Anywhere},

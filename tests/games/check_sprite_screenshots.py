@@ -163,5 +163,17 @@ expect(C, 'repainted.png', 10, 15, GREY)
 expect(C, 'repainted.png', 10, 55, BLACK)
 every(C, 'repainted.png', 10, 110, 40, 50, lambda i, j, c: c == BLACK, 'prnumclear')
 
+# -- sprite programs ---------------------------------------------------------------
+C = 'sprite/spstr'
+for y in (5, 25, 45, 65): expect(C, 'before.png', 5, y, RED)
+expect(C, 'before.png', 5, 105, GREEN)
+expect(C, 'before.png', 55, 105, BG)                            # sprite 4 hidden
+for y in (5, 25, 45): expect(C, 'program.png', 5, y, BG)        # C10-12
+expect(C, 'program.png', 5, 65, RED)                            # 13 untouched
+expect(C, 'program.png', 5, 105, BG)                            # M3 moved it ...
+expect(C, 'program.png', 105, 55, GREEN)                        # ... to (100, 50)
+expect(C, 'cells.png', 55, 105, CELLS[1])                       # p4,1 shows the hidden sprite at cell 1
+expect(C, 'cells.png', 85, 105, CELLS[0])                       # P5: cell 0
+
 print('failures', fails)
 sys.exit(1 if fails else 0)

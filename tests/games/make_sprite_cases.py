@@ -151,3 +151,14 @@ case('sprite', 'bars', HEAD + 'bg black,1\n'
 plain('bar-range', 'bar 100,1,0,0,10,10,10,#ffffff\nend\n')
 plain('prnum-range', 'prnum -1,1,0,0,10,10,#ffffff\nend\n')
 plain('setcolor-range', 'setcolor 256,#ffffff\nend\n')
+
+# -- sprite programs ---------------------------------------------------------------
+case('sprite', 'spstr', HEAD + 'bg #404040,1\n'
+     'lsp 10,":c;red.bmp",0,0\nlsp 11,":c;red.bmp",0,20\nlsp 12,":c;red.bmp",0,40\nlsp 13,":c;red.bmp",0,60\n'
+     'lsp 3,":c;green.bmp",0,100\nlsph 4,":c/3,0,3;anim.bmp",50,100\nlsp 5,":c/3,0,3;anim.bmp",80,100\n'
+     'print 1\n' + HOLD +
+     'spstr "C10-12 M3,100,50"\nprint 1\n' + HOLD +
+     'spstr "p4,1 P5 s0,(se.wav) S1,() c2000 m999,1,1"\nprint 1\n' + HOLD + 'end\n',
+     events=hold_events(['before.png', 'program.png', 'cells.png']), files=PICS)
+plain('spstr-malformed', 'spstr "C1 M2,3"\nend\n')
+plain('spstr-channel', 'spstr "S52,(a.wav)"\nend\n')
