@@ -26,5 +26,6 @@ bool OpenSystemMenu(Engine &) { return false; }
 void StartGame(Engine &) {}
 bool MizuHidesOverlays(const Engine &) { return false; }
 void PlaySoundOnce(Engine &, int32_t, std::string_view) {}
+const Picture *BltSourcePicture(Engine &) { return nullptr; }
 
 }  // namespace velmarin

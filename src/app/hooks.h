@@ -40,6 +40,9 @@ bool MizuHidesOverlays(const Engine &e);
 // Plays a sound file once on a sound channel (sprite programs); an empty
 // file name stops the channel.
 void PlaySoundOnce(Engine &e, int32_t channel, std::string_view file);
+// The button picture of btndef, which blt draws from; nullptr while there is none.
+struct Picture;
+const Picture *BltSourcePicture(Engine &e);
 // `game` ends the define section: the window menu and the layer plug-ins start.
 void StartGame(Engine &e);
 

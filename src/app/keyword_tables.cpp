@@ -4,6 +4,7 @@
 // A new subsystem adds its kXxxKeywords table here.
 #include "app/dialog_keywords.h"
 #include "app/shell_keywords.h"
+#include "graphics/drawing_keywords.h"
 #include "graphics/effect_keywords.h"
 #include "graphics/picture_keywords.h"
 #include "graphics/scene_keywords.h"
@@ -36,6 +37,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kSceneKeywords,
 	kEffectKeywords,
 	kSpriteKeywords,
+	kDrawingKeywords,
 	kArchiveKeywords,
 	kWaitKeywords,
 	kTextKeywords,

@@ -175,5 +175,63 @@ expect(C, 'program.png', 105, 55, GREEN)                        # ... to (100, 5
 expect(C, 'cells.png', 55, 105, CELLS[1])                       # p4,1 shows the hidden sprite at cell 1
 expect(C, 'cells.png', 85, 105, CELLS[0])                       # P5: cell 0
 
+# -- drawing into the display picture ----------------------------------------------
+import math
+C = 'sprite/drawing'
+NAVY = (0, 0, 64)
+coords = lambda x, y: (10 + 20 * x, 10 + 30 * y, 128)
+BANDS = [RED, GREEN, BLUE, (255, 255, 255)]
+band = lambda x: BANDS[(x // 10) % 4]
+
+
+def mapped(inv, w, h, dx, dy):
+    """Floating-point reference: the source pixel of a destination offset
+    (nearest, halves up) from the centre (w // 2, h // 2), or None outside."""
+    (a, b), (c, d) = inv
+    u, v = w // 2 + a * dx + b * dy, h // 2 + c * dx + d * dy
+    sx, sy = math.floor(u + 0.5), math.floor(v + 0.5)
+    return (sx, sy) if 0 <= sx < w and 0 <= sy < h else None
+
+
+def turned(angle, scale_x=100, scale_y=100):
+    r = math.radians(angle)
+    return ((math.cos(r) * 100 / scale_x, math.sin(r) * 100 / scale_x),
+            (-math.sin(r) * 100 / scale_y, math.cos(r) * 100 / scale_y))
+
+
+def check_transformed(name, cx, cy, inv, pixel, under, w=10, h=6, what=''):
+    bad = []
+    img = shot(C, name)
+    for y in range(cy - 12, cy + 13):
+        for x in range(cx - 12, cx + 13):
+            m = mapped(inv, w, h, x - cx, y - cy)
+            want = under if m is None else pixel(*m)
+            if img(x, y) != tuple(want): bad.append(((x, y), img(x, y), tuple(want)))
+    report(not bad, '%s %s at (%d,%d)%s' % (C, name, cx, cy, (' first bad %s' % (bad[0],)) if bad else ''))
+
+
+for y in range(6):
+    for x in range(10): expect(C, 'drawn.png', 10 + x, 10 + y, coords(x, y))    # drawsp
+expect(C, 'drawn.png', 9, 10, NAVY)
+expect(C, 'drawn.png', 45, 15, blend(CELLS[2], NAVY, 128))      # drawsp cell 99 -> the last cell, alpha 128
+check_transformed('drawn.png', 100, 30, turned(90), coords, NAVY, what='90 degrees')
+check_transformed('drawn.png', 150, 30, turned(180), coords, NAVY, what='180 degrees')
+check_transformed('drawn.png', 200, 30, ((-1, 0), (0, 1)), coords, NAVY, what='mirror matrix')
+check_transformed('drawn.png', 250, 30, turned(0, 200, 100), coords, NAVY, what='twice as wide')
+check_transformed('drawn.png', 100, 80, turned(90), lambda x, y: blend(coords(x, y), NAVY, 128), NAVY, what='alpha')
+every(C, 'drawn.png', 140, 70, 120, 20, lambda i, j, c: c == NAVY, 'scale 0 and a singular matrix draw nothing')
+# drawbg2: the 320 x 240 background turned 180 degrees about (160, 120).
+for x in (0, 1, 5, 160, 161, 319):
+    want = band(320 - x) if x > 0 else (0, 0, 0)
+    expect(C, 'bg2.png', x, 7, want)
+expect(C, 'bg2.png', 5, 0, (0, 0, 0))                           # source row 240 lies outside
+for x in (1, 160, 319): expect(C, 'undrawn.png', x, 7, shot(C, 'bg2.png')(x, 7))   # not drawn yet
+for x in (1, 160, 319): expect(C, 'ofscpy.png', x, 7, shot(C, 'bg2.png')(x, 7))    # the window copied back
+for x in (0, 15, 319): expect(C, 'drawbg.png', x, 100, band(x))
+for p in ((0, 0), (160, 120), (319, 239)): expect(C, 'bgcopy.png', *p, RED)       # the copy is the background
+expect(C, 'stored.png', 5, 5, blend(CELLS[2], RED, 128))        # cell 2 and alpha 128 stayed stored
+some(C, 'drawtext.png', 8, 8, 24, 24, lambda i, j, c: c != (0, 0, 0), 'drawtext: the glyph')
+every(C, 'drawtext.png', 0, 101, 320, 139, lambda i, j, c: c == (0, 0, 0), 'drawtext: cleared below the window')
+
 print('failures', fails)
 sys.exit(1 if fails else 0)

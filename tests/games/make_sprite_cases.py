@@ -162,3 +162,35 @@ case('sprite', 'spstr', HEAD + 'bg #404040,1\n'
      events=hold_events(['before.png', 'program.png', 'cells.png']), files=PICS)
 plain('spstr-malformed', 'spstr "C1 M2,3"\nend\n')
 plain('spstr-channel', 'spstr "S52,(a.wav)"\nend\n')
+
+# -- drawing into the display picture ----------------------------------------------
+# coords.bmp: pixel (x, y) is (10 + 20x, 10 + 30y, 128), so every source pixel
+# can be told from the screenshot.
+coords = lambda x, y: (10 + 20 * x, 10 + 30 * y, 128)
+BANDS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)]
+WAIT = 'wait 1000\n'
+case('sprite', 'drawing', HEAD + 'bg #404040,1\n'
+     'lsph 1,":c;coords.bmp",0,0\nlsph 2,":c/3,0,3;anim.bmp",0,0\n'
+     'drawclear\ndrawfill 0,0,64\n'
+     'drawsp 1,0,255,10,10\n'
+     'drawsp 2,99,128,40,10\n'
+     'drawsp2 1,0,255,100,30,100,100,90\n'
+     'drawsp2 1,0,255,150,30,100,100,180\n'
+     'drawsp3 1,0,255,200,30,-1000,0,0,1000\n'
+     'drawsp2 1,0,255,250,30,200,100,0\n'
+     'drawsp2 1,0,128,100,80,100,100,90\n'
+     'drawsp2 1,0,255,150,80,0,100,30\n'
+     'drawsp3 1,0,255,200,80,1000,1000,1000,1000\n'
+     'draw\n' + WAIT +
+     'bg "bands.bmp",1\ndrawclear\ndrawbg2 160,120,100,100,180\ndraw\n' + WAIT +
+     'drawfill 0,255,0\n' + WAIT +
+     'ofscpy\ndraw\n' + WAIT +
+     'drawfill 0,0,255\ndrawbg\ndraw\n' + WAIT +
+     'drawfill 255,0,0\ndraw\nbgcopy\nrepaint\n' + WAIT +
+     'vsp 2,1\nprint 1\n' + WAIT +
+     'setwindow 8,8,10,2,24,24,0,4,0,0,0,#ffffff,0,0,319,100\nあ\ndrawclear\ndrawtext\ndraw\n' + WAIT + 'end\n',
+     events=hold_events(['drawn.png', 'bg2.png', 'undrawn.png', 'ofscpy.png', 'drawbg.png', 'bgcopy.png',
+                         'stored.png', 'drawtext.png']), args=FONT,
+     files={'coords.bmp': (10, 6, coords), 'anim.bmp': PICS['anim.bmp'],
+            'bands.bmp': (320, 240, lambda x, y: BANDS[(x // 10) % 4])})
+plain('blt-without-button-picture', 'blt 0,0,10,10,0,0\nblt 0,0,10,10,0,0,20,20\nend\n')

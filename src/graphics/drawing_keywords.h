@@ -1,0 +1,27 @@
+// graphics/drawing_keywords.h: the keywords of drawing into the display
+// picture and of the picture utilities.
+#pragma once
+#include "graphics/offscreen.h"
+#include "script/keywords.h"
+
+namespace velmarin {
+
+inline constexpr KeywordEntry kDrawingKeywords[] = {
+	// name            handler            scope
+	{"drawclear",      CmdDrawclear,      KeywordScope::Anywhere},
+	{"drawfill",       CmdDrawfill,       KeywordScope::Anywhere},
+	{"drawbg",         CmdDrawbg,         KeywordScope::Anywhere},
+	{"drawbg2",        CmdDrawbg2,        KeywordScope::Anywhere},
+	{"drawsp",         CmdDrawsp,         KeywordScope::Anywhere},
+	{"drawsp2",        CmdDrawsp2,        KeywordScope::Anywhere},
+	{"drawsp3",        CmdDrawsp3,        KeywordScope::Anywhere},
+	{"drawtext",       CmdDrawtext,       KeywordScope::Anywhere},
+	{"draw",           CmdDraw,           KeywordScope::Anywhere},
+	{"bgcopy",         CmdBgcopy,         KeywordScope::Anywhere},
+	{"bgcpy",          CmdBgcopy,         KeywordScope::Anywhere},
+	{"ofscpy",         CmdOfscpy,         KeywordScope::Anywhere},
+	{"ofscopy",        CmdOfscpy,         KeywordScope::Anywhere},
+	{"blt",            CmdBlt,            KeywordScope::Anywhere},
+};
+
+}  // namespace velmarin
