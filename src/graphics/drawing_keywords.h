@@ -2,6 +2,7 @@
 // picture and of the picture utilities.
 #pragma once
 #include "graphics/offscreen.h"
+#include "graphics/picture_utilities.h"
 #include "script/keywords.h"
 
 namespace velmarin {
@@ -22,6 +23,16 @@ inline constexpr KeywordEntry kDrawingKeywords[] = {
 	{"ofscpy",         CmdOfscpy,         KeywordScope::Anywhere},
 	{"ofscopy",        CmdOfscpy,         KeywordScope::Anywhere},
 	{"blt",            CmdBlt,            KeywordScope::Anywhere},
+	{"bw2a",           CmdBw2a,           KeywordScope::Anywhere},
+	{"bw2a2",          CmdBw2a2,          KeywordScope::Anywhere},
+	{"bw2a3",          CmdBw2a3,          KeywordScope::Anywhere},
+	{"bmpcut",         CmdBmpcut,         KeywordScope::Anywhere},
+	{"chainbmp",       CmdChainbmp,       KeywordScope::Anywhere},
+	{"convgif",        CmdConvgif,        KeywordScope::Anywhere},
+	{"font2bmp",       CmdFont2bmp,       KeywordScope::Anywhere},
+	{"createdummy",    CmdCreatedummy,    KeywordScope::DefineOnly},
+	{"grptest",        CmdGrptest,        KeywordScope::Anywhere},
+	{"panoramatest",   CmdPanoramatest,   KeywordScope::Anywhere},
 };
 
 }  // namespace velmarin

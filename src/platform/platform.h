@@ -185,6 +185,9 @@ std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath);
 // Flushes the file written at `tempPath` to the disk and renames it over
 // `hostPath`; false (and the temporary file removed) when that fails.
 bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath);
+// Creates the folder (a host path) when it does not exist; false when it
+// cannot be made.
+bool MakeFolder(const std::string &hostPath);
 // The folder of the player's own settings, $XDG_CONFIG_HOME/velmarin/ or
 // ~/.config/velmarin/ (host path ending in '/'); empty when neither is known.
 std::string UserConfigFolder();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -187,6 +188,12 @@ bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath) {
 	ok = ok && std::rename(tempPath.c_str(), hostPath.c_str()) == 0;
 	if (!ok) ::unlink(tempPath.c_str());
 	return ok;
+}
+
+bool MakeFolder(const std::string &hostPath) {
+	if (::mkdir(hostPath.c_str(), 0755) == 0) return true;
+	struct stat st;
+	return errno == EEXIST && ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace velmarin::platform

@@ -233,5 +233,34 @@ expect(C, 'stored.png', 5, 5, blend(CELLS[2], RED, 128))        # cell 2 and alp
 some(C, 'drawtext.png', 8, 8, 24, 24, lambda i, j, c: c != (0, 0, 0), 'drawtext: the glyph')
 every(C, 'drawtext.png', 0, 101, 320, 139, lambda i, j, c: c == (0, 0, 0), 'drawtext: cleared below the window')
 
+# -- picture utilities ---------------------------------------------------------------
+U = 'utilities/'
+GIFPAL = [RED, GREEN, BLUE, YELLOW]
+for p in ((0, 0), (9, 9), (10, 0), (25, 15), (39, 29), (5, 25)):
+    expect(U + 'convgif', 'shown.png', *p, GIFPAL[(p[0] // 10 + p[1] // 10) % 4])
+for p in ((40, 0), (0, 30), (100, 100)): expect(U + 'convgif', 'shown.png', *p, BG)
+for x in (0, 1, 10, 100, 159, 160, 250, 318, 319):
+    old = math.floor(319 * (1 - math.cos(math.pi * x / 319)) / 2)
+    expect(U + 'panoramatest', 'shown.png', x, 50, band(old))
+ramp = lambda x, y: ((x + y) % 256, (3 * x) % 256, 255 - y % 256)
+for p in ((0, 0), (300, 200), (639, 479)): expect(U + 'grptest-ramp', 'shown.png', *p, ramp(*p))
+# font2bmp: 57 cells of 8 x 16, white on black; the space first; each cell the
+# left half of the glyph cell a string sprite of the same pair shows.
+F = U + 'font2bmp'
+every(F, 'font.png', 0, 0, 456, 16, lambda i, j, c: c[0] == c[1] == c[2], 'grey levels')
+every(F, 'font.png', 0, 0, 8, 16, lambda i, j, c: c == (0, 0, 0), 'the space')
+sprite = shot(F, 'font.png')
+for n, ch in enumerate('0AZ$'):
+    cell = ' 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\'.?!+-=*/<>[]^\\%&$":'.index(ch)
+    some(F, 'font.png', 8 * cell, 0, 8, 16, lambda i, j, c: c != (0, 0, 0), 'ink of ' + ch)
+    every(F, 'font.png', 8 * cell, 0, 8, 16, lambda i, j, c, n=n: c == sprite(20 * n + i, 40 + j), ch + ' as glyphs draw it')
+# createdummy: white, the name in black at (0, 180), each byte pair 100 wide.
+D = U + 'createdummy'
+glyph = shot(D, 'glyphs.png')
+every(D, 'dummy.png', 0, 0, 640, 180, lambda i, j, c: c == (255, 255, 255), 'white above the name')
+every(D, 'dummy.png', 0, 180, 300, 100, lambda i, j, c: c == tuple(255 - v for v in glyph(i, 180 + j)), 'the name in black')
+some(D, 'dummy.png', 300, 180, 100, 100, lambda i, j, c: c != (255, 255, 255), 'the last byte drawn')
+every(D, 'dummy.png', 0, 280, 640, 200, lambda i, j, c: c == (255, 255, 255), 'white below the name')
+
 print('failures', fails)
 sys.exit(1 if fails else 0)
