@@ -125,6 +125,10 @@ for r in range(11):
     # mask picture: key pixels (200, 0, 0) with mask 128 over grey; others transparent
     expect(C, 'styles.png', 156, 122 + r, (M(200, 127) + M(64, 128), M(64, 128), M(64, 128)))
     expect(C, 'styles.png', 152, 122 + r, GREY)
+# one key row (span 0): the first colour
+for x in range(4):
+    expect(C, 'styles.png', 100 + x, 141, (10, 20, 30))
+    expect(C, 'styles.png', 100 + x, 140, (9, 9, 9))
 # ld with a :s tag: centred on x 160, standing on the bottom edge.
 every(C, 'slot.png', 148, 216, 24, 24, lambda i, j, c: c == (k(i, j),) * 3, 'ld :s = the display-text coverage')
 # bg with a :s tag: copied (colour part then mask part), centred.

@@ -105,13 +105,15 @@ case('sprite', 'string-sprites', HEAD + 'bg black,1\n' + NOSHADOW +
      'lsp 21,":c;grey.bmp",150,50\nlsp 7,":s/24,24,0,1;#ffff00あ",152,52\nlsp 8,":s/24,24,0,2;#ffff00あ",190,52\n'
      'strsp 9,"#ff0000あい\\うえお",10,120,2,2,16,16,4,2,0,0\n'
      'lsp 10,":c;grad.bmp",100,120\nsp_rgb_gradation 10,0,0,0,250,100,50,0,255,0,0\n'
+     'lsp 12,":c;grad1.bmp",100,140\nsp_rgb_gradation 12,10,20,30,250,100,50,0,255,0,0\n'
      'lsp 22,":c;grey.bmp",150,120\nlsp 11,":a;gradmask.bmp",152,122\nsp_rgb_gradation 11,200,0,0,200,0,0,0,255,0,128\n'
      'print 1\n' + HOLD +
      NOSHADOW + 'csp -1\nld c,":s/24,24,0;#ffffffあ",1\n' + HOLD +
      'bg ":s/24,24,0;#ffffffあ",1\n' + HOLD + 'end\n',
      events=hold_events(['glyphs.png', 'styles.png', 'slot.png', 'bg.png']), args=FONT,
      files={'grey.bmp': (80, 30, solid((64, 64, 64))), 'grad.bmp': (10, 11, gradation),
-            'gradmask.bmp': (20, 11, gradation_mask)})
+            'gradmask.bmp': (20, 11, gradation_mask),
+            'grad1.bmp': (4, 3, lambda x, y: (0, 255, 0) if y == 1 else (9, 9, 9))})
 
 # Sizes through getspsize: :s tags, spfont, strsp and logsp.
 def size(n, title):

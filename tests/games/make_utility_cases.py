@@ -193,3 +193,10 @@ case('utilities', 'createdummy-define-only', HEAD + 'createdummy "dummy.bmp"\nen
 BANDS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)]
 case('utilities', 'panoramatest', HEAD + 'bg "bands.bmp",1\npanoramatest\nend\n', args='--screenshot shown.png',
      files={'bands.bmp': (320, 240, lambda x, y: BANDS[(x // 10) % 4])})
+
+# A file named "out" stands where the folder should be: nothing can be written.
+d = folder('bw2a-cannot-write')
+put(d + '/files/pic_b.bmp', engine_bmp(6, 4, over_black))
+put(d + '/files/pic_w.bmp', engine_bmp(6, 4, over_white))
+put(d + '/files/out', b'not a folder\n')
+case('utilities', 'bw2a-cannot-write', HEAD + 'bw2a "pic"\nend\n')
