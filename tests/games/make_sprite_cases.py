@@ -127,6 +127,7 @@ case('sprite', 'string-sprite-sizes', HEAD + SHADOW +
      'strsp 2,"あい\\うえお",0,0,2,2,16,16,4,2,0,0\n' + size(2, 'strsp') +
      'strsp 2,"あいうえお",0,0,0,0,16,16,4,2,0,1\n' + size(2, 'strsp one column') +
      'strsp 2,"",0,0,2,2,16,16,4,2,0,0\n' + size(2, 'strsp empty') +
+     'strsp 2,"(漢/かん)字&1い",0,0,5,1,16,16,4,2,0,0\n' + size(2, 'strsp ruby and colour') +
      'logsp 3,"あいう",0,0\n' + size(3, 'logsp') +
      'logsp2 3,"あいう\\か",0,0,10,12,2,3\n' + size(3, 'logsp2') +
      'logsph 3,"あ",0,0\ngetspmode %2,3\nitoa $2,%2\nmesbox $2,"logsph shown"\n'
