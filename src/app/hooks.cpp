@@ -26,5 +26,8 @@ bool OpenSystemMenu(Engine &) { return false; }
 void StartGame(Engine &) {}
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
+bool MizuHidesOverlays(const Engine &) { return false; }
+void PlaySoundOnce(Engine &, int32_t, std::string_view) {}
+const Picture *BltSourcePicture(Engine &) { return nullptr; }
 
 }  // namespace velmarin

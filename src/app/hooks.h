@@ -6,6 +6,7 @@
 // caller changes. The life cycle's own steps (re-initialisation, engine
 // reset, shutdown) are in lifecycle.cpp.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 namespace velmarin {
@@ -33,6 +34,15 @@ bool VoiceIsPlaying(const Engine &e);
 bool SkipAllowedHere(const Engine &e);
 // The right button in a click wait opens the system menu; false when there is none.
 bool OpenSystemMenu(Engine &e);
+// The player hid the text window from the system menu while mode_mizu is
+// on: sprites 0-9, the bars and the number displays are left out.
+bool MizuHidesOverlays(const Engine &e);
+// Plays a sound file once on a sound channel (sprite programs); an empty
+// file name stops the channel.
+void PlaySoundOnce(Engine &e, int32_t channel, std::string_view file);
+// The button picture of btndef, which blt draws from; nullptr while there is none.
+struct Picture;
+const Picture *BltSourcePicture(Engine &e);
 // `game` ends the define section: the window menu and the layer plug-ins start.
 void StartGame(Engine &e);
 // While commands are traced: a command about to be dispatched (the token as

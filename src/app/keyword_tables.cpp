@@ -5,9 +5,11 @@
 #include "app/dialog_keywords.h"
 #include "app/shell_keywords.h"
 #include "diagnostics/debug_keywords.h"
+#include "graphics/drawing_keywords.h"
 #include "graphics/effect_keywords.h"
 #include "graphics/picture_keywords.h"
 #include "graphics/scene_keywords.h"
+#include "graphics/sprite_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
 #include "script/control_flow_keywords.h"
@@ -35,6 +37,8 @@ const std::span<const KeywordEntry> kTables[] = {
 	kPictureKeywords,
 	kSceneKeywords,
 	kEffectKeywords,
+	kSpriteKeywords,
+	kDrawingKeywords,
 	kArchiveKeywords,
 	kWaitKeywords,
 	kTextKeywords,

@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/display.h"
 #include "graphics/effect_kernels.h"
 #include "graphics/effects.h"
+#include "graphics/overlays.h"
 #include "graphics/scene.h"
 #include "platform/platform.h"
 #include "text/window_layer.h"
@@ -155,9 +157,10 @@ void ComposeScene(Engine &e, const PixelRect *rect) {
 		DrawWindow(e, s.composition.surface, r.x1, r.y1, r.x2, r.y2);
 	}
 	if (!s.game.allHidden)
-		for (int n = z; n >= 0; --n) DrawSprite(s, s.game.sprites[static_cast<size_t>(n)], r);
+		for (int n = z; n >= (MizuHidesOverlays(e) ? 10 : 0); --n) DrawSprite(s, s.game.sprites[static_cast<size_t>(n)], r);
 	if (!windowBehind) ApplyFilters(s, r);
-	// The bars and number displays join here with the sprite commands.
+	// Step 7; left out while the player hid the window under mode_mizu.
+	if (!MizuHidesOverlays(e)) DrawBarsAndNumbers(e, r);
 	if (!windowBehind) DrawWindow(e, s.composition.surface, r.x1, r.y1, r.x2, r.y2);
 	if (rect && *rect == s.game.dirty.r) s.game.dirty.composed = true;
 }

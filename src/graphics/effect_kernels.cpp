@@ -224,11 +224,33 @@ namespace {
 template <class Span>
 void ForUnkeyedRuns(const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed, Span span) {
 	const uint32_t key = keyBlue | uint32_t{keyGreen} << 8 | uint32_t{keyRed} << 16;
+#if defined(__SSE2__)
+	// The key's three bytes repeated, from each of the three phases a
+	// 16-byte block of pixels can start at.
+	alignas(16) uint8_t bytes[48];
+	for (int i = 0; i < 48; ++i) bytes[i] = static_cast<uint8_t>(key >> (8 * (i % 3)));
+	const __m128i pattern[3] = {_mm_load_si128(reinterpret_cast<const __m128i *>(bytes)),
+	                            _mm_load_si128(reinterpret_cast<const __m128i *>(bytes + 16)),
+	                            _mm_load_si128(reinterpret_cast<const __m128i *>(bytes + 32))};
+#endif
 	int runStart = 0, runEnd = 0;  // the run not yet handed over
 	for (int base = 0; base < pixels; base += 16) {
 		int n = std::min(16, pixels - base);
 		const uint8_t *s = src + 3 * base;
 		uint32_t keyed = 0;
+#if defined(__SSE2__)
+		if (n == 16) {
+			// Byte equality over the 48 bytes, then the pixels whose three bytes all match.
+			const __m128i *v = reinterpret_cast<const __m128i *>(s);
+			uint64_t equal = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v), pattern[0]))) |
+			                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + 1), pattern[1])))
+			                     << 16 |
+			                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + 2), pattern[2])))
+			                     << 32;
+			const uint64_t whole = equal & (equal >> 1) & (equal >> 2);
+			for (int j = 0; j < 16; ++j) keyed |= static_cast<uint32_t>((whole >> (3 * j)) & 1) << j;
+		} else
+#endif
 		for (int j = 0; j < n; ++j) {
 			uint32_t v = s[3 * j] | uint32_t{s[3 * j + 1]} << 8 | uint32_t{s[3 * j + 2]} << 16;
 			keyed |= uint32_t{v == key} << j;

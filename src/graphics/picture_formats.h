@@ -41,6 +41,12 @@ std::optional<Surface> ReadJpeg(std::span<const uint8_t> file);
 // A PNG file (any colour type); transparent pixels are laid over black.
 std::optional<Surface> ReadPng(std::span<const uint8_t> file);
 
+// A GIF file's first frame on its logical screen (the background colour
+// around it), 24-bit; nothing when the bytes are not a readable GIF.
+std::optional<Surface> ReadGif(std::span<const uint8_t> file);
+// True when the bytes start with a GIF signature.
+bool IsGif(std::span<const uint8_t> file);
+
 // A picture in the engine's SPB coding: 16-bit width and height, then the
 // blue, green and red planes. Bits past the end of the data read as ones, so a
 // cut-short picture still comes out at its full size.

@@ -19,6 +19,7 @@
 
 #include "graphics/draw_picture.h"
 #include "graphics/picture.h"
+#include "graphics/sprite_state.h"
 
 namespace velmarin {
 
@@ -73,6 +74,7 @@ struct Scene {
 	BackgroundPlacement placement;
 	// Set by `noteraseman`: the standing pictures stay while all sprites are hidden.
 	bool standingSurviveAllHide = false;
+	SpriteFont spriteFont;  // spfont
 
 	// Per game: brought back by every engine reset.
 	struct Game {
@@ -84,6 +86,8 @@ struct Scene {
 		bool allHidden = false;  // allsphide
 		SceneFilters filters;
 		DirtyRect dirty;
+		BarTable bars;
+		NumberDisplayTable numbers;
 		bool operator==(const Game &) const = default;
 	} game;
 

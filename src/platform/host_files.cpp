@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <utility>
@@ -79,6 +80,12 @@ bool AppendToFile(const std::string &hostPath, std::string_view bytes) {
 	if (!f) return false;
 	bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
 	return std::fclose(f) == 0 && ok;
+}
+
+bool MakeFolder(const std::string &hostPath) {
+	if (::mkdir(hostPath.c_str(), 0755) == 0) return true;
+	struct stat st;
+	return errno == EEXIST && ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool RemoveFile(const std::string &hostPath) { return std::remove(hostPath.c_str()) == 0; }

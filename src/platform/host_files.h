@@ -24,6 +24,9 @@ bool WriteWholeFile(const std::string &hostPath, std::string_view bytes);
 // Appends bytes to a file, creating it; false when it cannot.
 bool AppendToFile(const std::string &hostPath, std::string_view bytes);
 
+// Creates the folder when it does not exist; false when it cannot be made.
+bool MakeFolder(const std::string &hostPath);
+
 // Removes a file; false when it cannot.
 bool RemoveFile(const std::string &hostPath);
 

@@ -1,8 +1,12 @@
 // platform/platform.cpp: the shared half of the platform: the message queue,
 // key state, timer 1, the window image, screenshots and JSON lines.
 #include <png.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/sjis.h"
@@ -155,6 +159,32 @@ void MinimizeMainWindow() { B()->minimizeWindow(); }
 void SetWindowTitle(std::string_view titleSjis) { B()->setTitle(ToUtf8(titleSjis)); }
 void SetFullScreen(bool on) { B()->setFullScreen(on); }
 
+namespace {
+
+// Blue-green-red pixels to red-green-blue.
+void SwapRow(uint8_t *dst, const uint8_t *src, int pixels) {
+	for (int x = 0; x < pixels; ++x, src += 3, dst += 3) {
+		dst[0] = src[2];
+		dst[1] = src[1];
+		dst[2] = src[0];
+	}
+}
+
+#if defined(__x86_64__)
+// Five pixels a step with one byte shuffle; a 16-byte load and store need
+// a sixth pixel after them, so the last ones take the plain loop.
+__attribute__((target("ssse3"))) void SwapRowShuffled(uint8_t *dst, const uint8_t *src, int pixels) {
+	const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+	int x = 0;
+	for (; x + 6 <= pixels; x += 5, src += 15, dst += 15)
+		_mm_storeu_si128(reinterpret_cast<__m128i *>(dst),
+		                 _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src)), order));
+	SwapRow(dst, src, pixels - x);
+}
+#endif
+
+}  // namespace
+
 void Present(const FrameView &frame, Rect r) {
 	WindowImage &w = State().window;
 	r.left = std::max(r.left, 0);
@@ -162,14 +192,15 @@ void Present(const FrameView &frame, Rect r) {
 	r.right = std::min({r.right, w.width, frame.width});
 	r.bottom = std::min({r.bottom, w.height, frame.height});
 	if (r.left >= r.right || r.top >= r.bottom) return;
+#if defined(__x86_64__)
+	void (*swap)(uint8_t *, const uint8_t *, int) = __builtin_cpu_supports("ssse3") ? SwapRowShuffled : SwapRow;
+#else
+	void (*swap)(uint8_t *, const uint8_t *, int) = SwapRow;
+#endif
 	for (int y = r.top; y < r.bottom; ++y) {
 		const uint8_t *src = frame.pixels + static_cast<size_t>(frame.height - 1 - y) * frame.stride + r.left * 3;
 		uint8_t *dst = w.rgb.data() + (static_cast<size_t>(y) * w.width + r.left) * 3;
-		for (int x = r.left; x < r.right; ++x, src += 3, dst += 3) {
-			dst[0] = src[2];
-			dst[1] = src[1];
-			dst[2] = src[0];
-		}
+		swap(dst, src, r.right - r.left);
 	}
 	B()->present(r);
 }

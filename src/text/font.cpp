@@ -314,7 +314,8 @@ CellCoverage RenderCellUncached(FontState &fonts, std::string_view faceSjis, int
 	FT_Face face = FaceFor(fonts, faceSjis);
 	if (!face) return cell;
 	FontLibrary &lib = Library(fonts);
-	const int sw = 3 * width, sh = 3 * height;
+	const int scale = style.direct ? 1 : 3;
+	const int sw = scale * width, sh = scale * height;
 	lib.scratch.assign(static_cast<size_t>(sw) * sh, 0);
 	// Vertical text: a glyph drawn on its side is turned a quarter clockwise
 	// into the cell; its own frame is `frameWidth` x sw before turning.
@@ -368,7 +369,11 @@ CellCoverage RenderCellUncached(FontState &fonts, std::string_view faceSjis, int
 		if (char32_t c = SingleByteChar(b1)) drawTurned(c, sh / 2, 0);
 		if (char32_t c = SingleByteChar(b2)) drawTurned(c, sh / 2, sh / 2);
 	}
-	SmoothCell(lib.scratch.data(), sw, width, height, cell.k.data());
+	if (style.direct) {
+		for (size_t i = 0; i < cell.k.size(); ++i) cell.k[i] = lib.scratch[i] >= 128 ? 255 : 0;
+	} else {
+		SmoothCell(lib.scratch.data(), sw, width, height, cell.k.data());
+	}
 	return cell;
 }
 
@@ -387,7 +392,7 @@ const CellCoverage &RenderCell(FontState &fonts, std::string_view faceSjis, int 
 	};
 	put16(width);
 	put16(height);
-	key += static_cast<char>(style.heavy | style.doubleStrike << 1 | style.vertical << 2);
+	key += static_cast<char>(style.heavy | style.doubleStrike << 1 | style.vertical << 2 | style.direct << 3);
 	key += static_cast<char>(b1);
 	key += static_cast<char>(b2);
 	auto it = lib.cache.find(key);

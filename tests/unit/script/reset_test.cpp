@@ -34,6 +34,9 @@ const char kScript[] =
 	"monocro #ff8000\n"
 	"csvopen \"out.csv\",\"w\"\n"
 	"nega 1\n"
+	"lsp 7,\":c;pic.bmp\",3,4,100\n"
+	"bar 3,50,0,0,100,10,100,#ff0000\n"
+	"prnum 4,7,0,0,10,10,#ffffff\n"
 	"テキスト\n"
 	"end\n";
 
