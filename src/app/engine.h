@@ -8,6 +8,9 @@
 #include "interaction/waiting.h"
 #include "graphics/picture.h"
 #include "graphics/scene.h"
+#include "interaction/buttons.h"
+#include "interaction/selection.h"
+#include "interaction/traps.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
 #include "script/call_stack.h"
@@ -40,6 +43,9 @@ struct Engine {
 	Scene scene;
 	EffectState effects;
 	LibraryCache libraries;
+	Selection selection;
+	ButtonState buttons;
+	TrapState traps;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -6,6 +6,7 @@
 // caller changes. The life cycle's own steps (re-initialisation, engine
 // reset, shutdown) are in lifecycle.cpp.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 namespace velmarin {
@@ -33,6 +34,11 @@ bool VoiceIsPlaying(const Engine &e);
 bool SkipAllowedHere(const Engine &e);
 // The right button in a click wait opens the system menu; false when there is none.
 bool OpenSystemMenu(Engine &e);
+// An extended button's S action: the file on that sound channel; an empty
+// name stops the channel.
+void PlayOnChannel(Engine &e, int64_t channel, std::string_view file);
+// The backlog viewer (the wheel in a selection); nothing until it exists.
+void ShowBacklog(Engine &e);
 // `game` ends the define section: the window menu and the layer plug-ins start.
 void StartGame(Engine &e);
 

@@ -49,7 +49,9 @@ void EngineReset(Engine &e) {
 	e.app.resetPending = false;
 	ResetTextWindow(e);    // 5, 6: the page log, the window's reset values
 	ResetWaits(e);         // 5, 7: skip and automatic modes off, the default cursors
+	ResetTraps(e);         // 5: the timer-trap and click-trap labels
 	ResetSceneForGame(e);  // 8, 12: the filters too
+	e.buttons.game = ButtonState::Game{};  // 3, 9: the button table and the wait settings
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.calls.game = CallStack::Game{};

@@ -25,6 +25,8 @@ struct Backend {
 	                        const std::string &textUtf8);
 	void (*stop)();
 	void (*setFullScreen)(bool on);
+	Point (*mousePosition)();
+	void (*warpMouse)(int x, int y);
 };
 
 // What the window shows: red-green-blue bytes, rows top-down, no padding.
@@ -42,6 +44,8 @@ struct PlatformState {
 	uint32_t timerPeriod = 30;
 	uint32_t timerLast = 0;
 	bool awaitingInput = false;
+	bool autoClickAnswers = true;  // the running input wait is one --auto-click answers
+	bool inputArmed = false;       // a click trap is armed
 	uint32_t awaitGeneration = 0;  // counts the starts of input waits
 	uint32_t awaitStartMs = 0;
 	WindowImage window;

@@ -59,8 +59,21 @@ void QueueHostMessage(const Message &m) {
 	PlatformState &s = State();
 	if (m.type == MsgType::KeyDown || m.type == MsgType::KeyUp)
 		s.keyDown[m.param & 0xFF] = m.type == MsgType::KeyDown;
+	if (m.type == MsgType::LButtonDown) s.keyDown[kVkLButton] = true;
+	// Consecutive mouse moves make one: only the last position matters.
+	if (m.type == MsgType::MouseMove && !s.queue.empty() && s.queue.back().type == MsgType::MouseMove) {
+		s.queue.back() = m;
+		return;
+	}
 	s.queue.push_back(m);
 }
+
+namespace {
+// The left button comes up when its button-up is handled (or taken away).
+void NoteTaken(const Message &m) {
+	if (m.type == MsgType::LButtonUp) State().keyDown[kVkLButton] = false;
+}
+}  // namespace
 
 bool TakeMessage(Message &out) {
 	PlatformState &s = State();
@@ -68,6 +81,7 @@ bool TakeMessage(Message &out) {
 	if (!s.queue.empty()) {
 		out = s.queue.front();
 		s.queue.pop_front();
+		NoteTaken(out);
 		return true;
 	}
 	if (s.timerRunning) {
@@ -83,11 +97,12 @@ bool TakeMessage(Message &out) {
 
 void PostMessage(const Message &m) { State().queue.push_back(m); }
 
-bool RemoveMessage(MsgType type) {
+bool RemoveMessage(MsgType type, bool pullHost) {
 	PlatformState &s = State();
-	B()->pumpHost();
+	if (pullHost) B()->pumpHost();
 	for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
 		if (it->type == type) {
+			NoteTaken(*it);
 			s.queue.erase(it);
 			return true;
 		}
@@ -106,14 +121,20 @@ void StartTimer(uint32_t periodMs) {
 
 void StopTimer() { State().timerRunning = false; }
 
-void SetAwaitingInput(bool awaiting) {
+void SetAwaitingInput(bool awaiting, bool autoClickAnswers) {
 	PlatformState &s = State();
 	if (awaiting && !s.awaitingInput) {
 		++s.awaitGeneration;
 		s.awaitStartMs = NowMs();
 	}
 	s.awaitingInput = awaiting;
+	s.autoClickAnswers = !awaiting || autoClickAnswers;
 }
+
+void SetInputArmed(bool armed) { State().inputArmed = armed; }
+
+Point MousePosition() { return B()->mousePosition(); }
+void WarpMouse(int x, int y) { B()->warpMouse(x, y); }
 
 void InputNotTaken() {
 	PlatformState &s = State();
@@ -229,6 +250,27 @@ void AppendJsonString(std::string &out, std::string_view s) {
 	out += '"';
 }
 }  // namespace
+
+std::string JsonQuoted(std::string_view sjis) {
+	std::string out;
+	AppendJsonString(out, ToUtf8(sjis));
+	return out;
+}
+
+void EmitAutomationJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &rawFields) {
+	if (!State().options.headless) return;
+	std::string line = "{\"type\":";
+	AppendJsonString(line, type);
+	for (const auto &[k, v] : rawFields) {
+		line += ',';
+		AppendJsonString(line, k);
+		line += ':';
+		line += v;
+	}
+	line += "}\n";
+	std::fwrite(line.data(), 1, line.size(), stdout);
+	std::fflush(stdout);
+}
 
 void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields) {
 	std::string line = "{\"type\":";

@@ -10,6 +10,7 @@
 #include "app/hooks.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "interaction/traps.h"
 #include "platform/platform.h"
 #include "script/call_stack.h"
 #include "script/keywords.h"
@@ -68,6 +69,7 @@ void RunStatements(Engine &e, bool defineMode) {
 	e.exec.defineMode = defineMode;
 	if (defineMode) {
 		GotoLabel(s, "define");
+		ClearClickTrap(e);
 		e.exec.gameReached = false;
 	}
 	SkipBlanks(s);
@@ -79,7 +81,8 @@ void RunStatements(Engine &e, bool defineMode) {
 			EngineReset(e);
 			e.app.restartRequest = false;
 		}
-		// Traps, save points and the read history join here as their subsystems come.
+		if (e.traps.armed) CheckTraps(e);
+		// Save points and the read history join here as their subsystems come.
 		uint8_t b = s.Peek();
 		switch (b) {
 		case '\0':

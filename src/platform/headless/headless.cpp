@@ -4,6 +4,9 @@
 // at once and every executed statement adds 10 us. Input comes from the
 // events file, one event a line:
 //   click | rclick | key NAME        delivered when the engine next waits for input
+//                                    (or at once while a click trap is armed); a key
+//                                    comes up 50 ms after it went down, and the next
+//                                    click or key comes no sooner than 50 ms later
 //   move X Y | command N | quit      delivered at the next look at the queue
 //   keydown NAME | keyup NAME        likewise (hold or let go of a key)
 //   wait MS                          engine time that passes before the next event
@@ -39,7 +42,12 @@ struct HeadlessState {
 	std::deque<std::string> typed;
 	bool timedOut = false;
 	int mouseX = 0, mouseY = 0;
+	int keyUpVk = 0;              // a scripted key still down; 0: none
+	uint32_t keyUpDueMs = 0;      // when it comes up
+	uint32_t inputNotBeforeMs = 0;  // the next click or key waits for this
 };
+
+constexpr uint32_t kKeyHoldMs = 50;
 
 HeadlessState &H() {
 	static HeadlessState state;
@@ -74,10 +82,26 @@ void PostClick(MsgType down, MsgType up) {
 	QueueHostMessage(Message{up, 0, h.mouseX, h.mouseY});
 }
 
-void PostKey(int vk, int ch) {
+// A key goes down (and types its character) now, and comes up 50 ms of
+// engine time later, so waits that poll the key state see each press once.
+void PostKey(int vk, int ch, uint32_t now) {
+	HeadlessState &h = H();
 	QueueHostMessage(Message{MsgType::KeyDown, vk});
 	if (ch) QueueHostMessage(Message{MsgType::Char, ch});
-	QueueHostMessage(Message{MsgType::KeyUp, vk});
+	h.keyUpVk = vk;
+	h.keyUpDueMs = now + kKeyHoldMs;
+	h.inputNotBeforeMs = now + 2 * kKeyHoldMs;
+}
+
+// True while an input delivered earlier is still to be handled: an armed
+// click trap takes scripted inputs one after another.
+bool InputStillQueued() {
+	if (H().keyUpVk) return true;
+	for (const Message &m : State().queue)
+		if (m.type == MsgType::LButtonUp || m.type == MsgType::RButtonUp || m.type == MsgType::KeyDown ||
+		    m.type == MsgType::Char)
+			return true;
+	return false;
 }
 
 // Delivers every event that is due, stopping at one that must wait, then
@@ -87,6 +111,10 @@ void HPumpHost() {
 	HeadlessState &h = H();
 	PlatformState &s = State();
 	uint32_t now = HNowMs();
+	if (h.keyUpVk && static_cast<int32_t>(now - h.keyUpDueMs) >= 0) {
+		QueueHostMessage(Message{MsgType::KeyUp, h.keyUpVk});
+		h.keyUpVk = 0;
+	}
 	while (h.next < h.events.size()) {
 		if (static_cast<int32_t>(now - h.nextDueMs) < 0) break;
 		const ScriptedEvent &ev = h.events[h.next];
@@ -95,14 +123,17 @@ void HPumpHost() {
 		// every wait ends at once.
 		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key;
 		if (input) {
-			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) break;
-			h.lastInputGeneration = s.awaitGeneration;
+			if (h.keyUpVk || static_cast<int32_t>(now - h.inputNotBeforeMs) < 0) break;
+			bool waitTakes = s.awaitingInput && h.lastInputGeneration != s.awaitGeneration;
+			bool trapTakes = s.inputArmed && !s.awaitingInput && !InputStillQueued();
+			if (!waitTakes && !trapTakes) break;
+			if (waitTakes) h.lastInputGeneration = s.awaitGeneration;
 		}
 		++h.next;
 		switch (ev.kind) {
 		case EventKind::Click: PostClick(MsgType::LButtonDown, MsgType::LButtonUp); break;
 		case EventKind::RClick: PostClick(MsgType::RButtonDown, MsgType::RButtonUp); break;
-		case EventKind::Key: PostKey(ev.a, ev.b); break;
+		case EventKind::Key: PostKey(ev.a, ev.b, now); break;
 		case EventKind::KeyDown: QueueHostMessage(Message{MsgType::KeyDown, ev.a}); break;
 		case EventKind::KeyUp: QueueHostMessage(Message{MsgType::KeyUp, ev.a}); break;
 		case EventKind::Move:
@@ -126,7 +157,7 @@ void HPumpHost() {
 	// --auto-click answers a wait for input that nothing else answered, also
 	// while a later event is still to come.
 	uint32_t autoMs = s.options.autoClickMs;
-	if (autoMs && s.awaitingInput && h.lastInputGeneration != s.awaitGeneration &&
+	if (autoMs && s.awaitingInput && s.autoClickAnswers && h.lastInputGeneration != s.awaitGeneration &&
 	    static_cast<int32_t>(now - s.awaitStartMs) >= static_cast<int32_t>(autoMs)) {
 		h.lastInputGeneration = s.awaitGeneration;
 		PostClick(MsgType::LButtonDown, MsgType::LButtonUp);
@@ -187,8 +218,19 @@ void Watchdog(uint32_t limitMs) {
 void HStop() {}
 void HSetFullScreen(bool) {}
 
+Point HMousePosition() { return Point{H().mouseX, H().mouseY}; }
+
+// A warp moves the virtual pointer; the next click is made there.
+void HWarpMouse(int x, int y) {
+	HeadlessState &h = H();
+	h.mouseX = x;
+	h.mouseY = y;
+	QueueHostMessage(Message{MsgType::MouseMove, 0, x, y});
+}
+
 const Backend kHeadless = {HNowMs,      HSleepMs,   HPumpHost, HCreateWindow, HResizeWindow, HShowWindow,
-                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen};
+                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen,
+                           HMousePosition, HWarpMouse};
 
 }  // namespace
 

@@ -227,8 +227,31 @@ void SSetFullScreen(bool on) {
 	Redraw();
 }
 
+// The pointer through the letterbox scale: the desktop's pointer less the
+// window's position, then window to logical coordinates.
+Point SMousePosition() {
+	SdlState &s = S();
+	if (!s.window || !s.renderer) return Point{};
+	int gx = 0, gy = 0, wx = 0, wy = 0;
+	SDL_GetGlobalMouseState(&gx, &gy);
+	SDL_GetWindowPosition(s.window, &wx, &wy);
+	float lx = 0, ly = 0;
+	SDL_RenderWindowToLogical(s.renderer, gx - wx, gy - wy, &lx, &ly);
+	return Point{static_cast<int>(lx < 0 ? lx - 1 : lx), static_cast<int>(ly < 0 ? ly - 1 : ly)};
+}
+
+// Aims at the logical pixel's centre, so the position reads back exactly.
+void SWarpMouse(int x, int y) {
+	SdlState &s = S();
+	if (!s.window || !s.renderer) return;
+	int wx = 0, wy = 0;
+	SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx, &wy);
+	SDL_WarpMouseInWindow(s.window, wx, wy);
+}
+
 const Backend kSdl = {SNowMs,          SSleepMs,  SPumpHost, SCreateWindow, SResizeWindow, SShowWindow,
-                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen};
+                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen,
+                      SMousePosition,  SWarpMouse};
 
 }  // namespace
 

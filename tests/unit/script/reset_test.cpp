@@ -34,6 +34,8 @@ const char kScript[] =
 	"monocro #ff8000\n"
 	"csvopen \"out.csv\",\"w\"\n"
 	"nega 1\n"
+	"btndef clear : btn 5,1,1,10,10,0,0 : maskbtn 3 : btntime 100 : getcursor\n"
+	"trap *deeper : lr_trap2 stop : timertrap *deeper,1000\n"
 	"テキスト\n"
 	"end\n";
 
@@ -79,6 +81,9 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	EXPECT_TRUE(used->text == fresh->text);
 	EXPECT_TRUE(used->scene == fresh->scene);
 	EXPECT_TRUE(used->input == fresh->input);
+	EXPECT_TRUE(used->buttons.game == fresh->buttons.game);
+	EXPECT_TRUE(used->traps.game == fresh->traps.game);
+	EXPECT_EQ(used->traps.armed, fresh->traps.armed);
 	EXPECT_TRUE(used->csv == CsvFile{});
 	EXPECT_TRUE(used->archives == fresh->archives);
 	// The generator of quake is seeded from the clock at start-up.
