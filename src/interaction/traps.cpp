@@ -42,8 +42,11 @@ void Jump(Engine &e, std::string &label) {
 void CheckTraps(Engine &e) {
 	TrapState &t = e.traps;
 	TrapState::Game &g = t.game;
-	const uint32_t now = platform::NowMs();
+	// The queue is looked at every 16th statement, the click flags and the
+	// timer at every one: an armed click trap costs the loop little.
+	const bool look = (t.checks & 15) == 0;
 	if (g.timerTrapActive) {
+		const uint32_t now = platform::NowMs();
 		// Kept: the click trap stays suspended while the timer trap is on,
 		// also after it fired or went off, until a new click-trap label.
 		if (g.timerTrapLabel.empty() || !Reached(now, g.timerTrapDeadline)) return;
@@ -52,11 +55,15 @@ void CheckTraps(Engine &e) {
 		return;
 	}
 	if (g.trapLabel.empty()) return;
-	// The host's events are pulled at most once a millisecond; between, only
-	// our queue is looked at.
-	const bool pull = now != t.lastQueueLookMs;
-	t.lastQueueLookMs = now;
-	bool queued = platform::RemoveMessage(platform::MsgType::LButtonUp, pull);
+	bool queued = false;
+	if (look) {
+		// The host's events are pulled at most once a millisecond; between,
+		// only our queue is looked at.
+		const uint32_t now = platform::NowMs();
+		const bool pull = now != t.lastQueueLookMs;
+		t.lastQueueLookMs = now;
+		queued = platform::RemoveMessage(platform::MsgType::LButtonUp, pull);
+	}
 	bool trigger = queued || e.input.leftClicked || (g.trapRight && e.input.rightClicked) ||
 	               (g.trapSkip && e.waits.game.skipMode);
 	if (!trigger) return;

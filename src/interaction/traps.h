@@ -32,12 +32,18 @@ struct TrapState {
 	// the game part by every command that changes it (UpdateTrapsArmed).
 	bool armed = false;
 	uint32_t lastQueueLookMs = 0;  // host events are pulled at most once a ms
+	uint32_t checks = 0;           // CheckTraps calls, for looking every 16th
 	std::string customCursor;      // the mousecursor file in use; empty: the arrow
 	bool operator==(const TrapState &) const = default;
 };
 
-// Before each statement while `armed`.
+// Before each statement while `armed`, when TrapCheckDue says so.
 void CheckTraps(Engine &e);
+// The executor's cheap test: a timer trap is on, a click flag (or skip mode)
+// is set, or it is the 16th statement, when the queue is looked at.
+inline bool TrapCheckDue(TrapState &t, bool flagSet) {
+	return (++t.checks & 15) == 0 || flagSet || t.game.timerTrapActive;
+}
 // Works out `armed` again (and tells the platform whether clicks and keys
 // are to be delivered while nothing waits).
 void UpdateTrapsArmed(Engine &e);

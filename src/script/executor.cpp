@@ -81,7 +81,9 @@ void RunStatements(Engine &e, bool defineMode) {
 			EngineReset(e);
 			e.app.restartRequest = false;
 		}
-		if (e.traps.armed) CheckTraps(e);
+		if (e.traps.armed &&
+		    TrapCheckDue(e.traps, e.input.leftClicked || e.input.rightClicked || e.waits.game.skipMode))
+			CheckTraps(e);
 		// Save points and the read history join here as their subsystems come.
 		uint8_t b = s.Peek();
 		switch (b) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The statement loop's speed: a for loop of a million iterations doing mov,
 # add and an if, run by the headless engine, beside Lua 5.4 running the same
-# loop over an array of 4096 variables. Prints statements per second for both.
+# loop over an array of 4096 variables. Prints statements per second for both,
+# and for the same loop with a click trap armed (goal: under 1.10x the plain loop).
 #   tests/bench/statement_loop.sh [VELMARIN]   (default: build-rel/src/velmarin)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,6 +18,9 @@ iterations=1000000
 mkdir "$work/game"
 printf '*define\ngame\n*start\nfor %%0=1 to %d\nmov %%1,%%0\nadd %%2,%%1\nif %%2 > 1000000000 mov %%2,0\nnext\nend\n' \
 	"$iterations" >"$work/game/0.txt"
+mkdir "$work/trapped"
+printf '*define\ngame\n*start\ntrap *caught\nfor %%0=1 to %d\nmov %%1,%%0\nadd %%2,%%1\nif %%2 > 1000000000 mov %%2,0\nnext\nend\n*caught\nend\n' \
+	"$iterations" >"$work/trapped/0.txt"
 printf '*define\ngame\n*start\nend\n' >"$work/empty.txt"
 mkdir "$work/empty" && cp "$work/empty.txt" "$work/empty/0.txt"
 cat >"$work/loop.lua" <<LUA
@@ -49,6 +53,10 @@ engine=$(best "$exe" --headless "$work/game")
 engine=$((engine - start))
 printf 'velmarin: %d statements in %d ms: %d statements/s\n' "$statements" $((engine / 1000000)) \
 	$((statements * 1000000000 / engine))
+trapped=$(best "$exe" --headless "$work/trapped")
+trapped=$((trapped - start))
+printf 'velmarin, click trap armed: %d ms: %d.%02dx the plain loop\n' $((trapped / 1000000)) \
+	$((trapped / engine)) $((trapped * 100 / engine % 100))
 if command -v lua5.4 >/dev/null; then
 	lua=$(best lua5.4 "$work/loop.lua")
 	printf 'lua 5.4:  %d statements in %d ms: %d statements/s\n' "$statements" $((lua / 1000000)) \
