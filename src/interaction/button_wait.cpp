@@ -469,6 +469,7 @@ int32_t ButtonWait(Engine &e, ButtonWaitMode mode, std::string_view command) {
 				while (platform::KeyIsDown(platform::kVkEscape) && !WaitMustEnd(e)) PumpOneMessage(e, 5);
 				if (g.settings.escPosition && current.kind != Hit::None) {
 					platform::WarpMouse(g.settings.escX, g.settings.escY);
+					platform::InputNotTaken();
 				} else {
 					return finish(-10);
 				}

@@ -218,6 +218,7 @@ int RunSelection(Engine &e, const std::vector<std::string> &options, int32_t col
 			l.highlighted = -1;
 			OpenSystemMenu(e);
 			if (e.waits.game.waitInterrupted || WaitMustEnd(e)) return -1;
+			platform::InputNotTaken();
 		}
 		if (handled && IsInputMessage(type)) platform::InputNotTaken();
 		if (!menu) WaitTick(e);

@@ -70,8 +70,8 @@ def P(a, b):
     return (x + 1 + (x >> 8)) >> 8
 
 
-def blends(colour):
-    return {tuple(min(255, P(128, 255 - k) + P(ch, k)) for ch in colour) for k in range(256)}
+def blends(colour, base=128):
+    return {tuple(min(255, P(base, 255 - k) + P(ch, k)) for ch in colour) for k in range(256)}
 
 
 link_set, active_set = blends((255, 255, 0)), blends((0x88, 255, 255))
@@ -89,5 +89,9 @@ for name in ('first.png', 'second.png'):
     for r in [button1] + button2:
         report(any(lit(p(x, y)) for y in range(r[1], r[3] + 1) for x in range(r[0], r[2] + 1)),
                'textbtnwait-wrap %s %s: the label is drawn' % (name, r))
+# textbtn-erase: after erasetextbtn the clicked button is in the link colour
+# again (over black: the window filter over the black screen).
+link_black = blends((255, 255, 0), 0)
+region_rule('textbtn-erase', 'erased.png', (16, 16, 63, 35), lambda c: c in link_black, 'the button unhighlighted')
 print('%d failures' % fails)
 raise SystemExit(1 if fails else 0)
