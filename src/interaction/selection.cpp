@@ -117,6 +117,13 @@ void EmitSelection(const Engine &e, const Layout &l, std::string_view command) {
 	                                        {"rects", rects}});
 }
 
+// A mouse move at the pointer, so the option under it lights up (not under mode_hiyori).
+void PostMouseMoveHere(const Engine &e) {
+	if (e.buttons.noInitialMouseMove) return;
+	platform::Point p = platform::MousePosition();
+	platform::PostMessage(platform::Message{platform::MsgType::MouseMove, 0, p.x, p.y});
+}
+
 bool IsInputMessage(int32_t type) {
 	using platform::MsgType;
 	return type == static_cast<int32_t>(MsgType::LButtonUp) || type == static_cast<int32_t>(MsgType::RButtonUp) ||
@@ -159,10 +166,7 @@ int RunSelection(Engine &e, const std::vector<std::string> &options, int32_t col
 	while (platform::RemoveMessage(platform::MsgType::Char)) {
 	}
 	e.input.leftClicked = e.input.rightClicked = false;
-	if (!e.buttons.noInitialMouseMove) {
-		platform::Point p = platform::MousePosition();
-		platform::PostMessage(platform::Message{platform::MsgType::MouseMove, 0, p.x, p.y});
-	}
+	PostMouseMoveHere(e);
 	platform::SetAwaitingInput(true, false);
 	struct EndAwaiting {
 		~EndAwaiting() { platform::SetAwaitingInput(false); }
@@ -218,6 +222,8 @@ int RunSelection(Engine &e, const std::vector<std::string> &options, int32_t col
 			l.highlighted = -1;
 			OpenSystemMenu(e);
 			if (e.waits.game.waitInterrupted || WaitMustEnd(e)) return -1;
+			// Our choice: the option under the pointer lights up again.
+			PostMouseMoveHere(e);
 			platform::InputNotTaken();
 		}
 		if (handled && IsInputMessage(type)) platform::InputNotTaken();
