@@ -5,6 +5,7 @@
 // positions mapped back to the logical screen by SDL.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -237,7 +238,7 @@ Point SMousePosition() {
 	SDL_GetWindowPosition(s.window, &wx, &wy);
 	float lx = 0, ly = 0;
 	SDL_RenderWindowToLogical(s.renderer, gx - wx, gy - wy, &lx, &ly);
-	return Point{static_cast<int>(lx < 0 ? lx - 1 : lx), static_cast<int>(ly < 0 ? ly - 1 : ly)};
+	return Point{static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly))};
 }
 
 // Aims at the logical pixel's centre, so the position reads back exactly.
@@ -246,6 +247,15 @@ void SWarpMouse(int x, int y) {
 	if (!s.window || !s.renderer) return;
 	int wx = 0, wy = 0;
 	SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx, &wy);
+	// The window pixel is whole: step it until it maps back into the logical pixel.
+	for (int i = 0; i < 4; ++i) {
+		float lx = 0, ly = 0;
+		SDL_RenderWindowToLogical(s.renderer, wx, wy, &lx, &ly);
+		int rx = static_cast<int>(std::floor(lx)), ry = static_cast<int>(std::floor(ly));
+		if (rx == x && ry == y) break;
+		wx += rx < x ? 1 : rx > x ? -1 : 0;
+		wy += ry < y ? 1 : ry > y ? -1 : 0;
+	}
 	SDL_WarpMouseInWindow(s.window, wx, wy);
 }
 
