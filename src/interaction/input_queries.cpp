@@ -1,10 +1,15 @@
 // interaction/input_queries.cpp: the mouse queries, the mouse cursor, and the
 // switches of the keys the button wait reports.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "app/engine.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "interaction/cursor_file.h"
 #include "interaction/traps.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
@@ -39,15 +44,29 @@ void CmdMousecursor(Engine &e) {
 		ReadToken(s, word);
 		if (word.View() != "off") ReportFatalU8("エラー", "mousecursorのパラメータは、offかファイル名です。");
 		e.traps.customCursor.clear();
+		platform::SetArrowCursor();
 		return;
 	}
 	std::string name = ReadStringExpr(e);
-	bool found = platform::ResolveGameFile(name).has_value() || LocateMember(e, name).has_value();
-	if (!found) ReportFatalU8("エラー", "カーソルファイルが見つかりません。");
-	// Our choice: a cursor file we cannot show keeps the cursor in use and
-	// is named on stderr. Cursor pictures are not read yet.
-	std::string shown = ToUtf8(name);
-	std::fprintf(stderr, "velmarin: the cursor file %s is not shown; the cursor stays\n", shown.c_str());
+	// A file on disk first, else an archive member, read in memory.
+	std::optional<std::vector<uint8_t>> bytes;
+	if (std::optional<std::string> host = platform::ResolveGameFile(name)) {
+		std::ifstream in(*host, std::ios::binary);
+		if (in) bytes.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+	if (!bytes) {
+		if (std::optional<MemberLocation> where = LocateMember(e, name)) bytes = ReadMember(e, *where, name);
+	}
+	if (!bytes) ReportFatalU8("エラー", "カーソルファイルが見つかりません。");
+	std::optional<CursorImage> cursor = ReadCursorFile(*bytes);
+	if (!cursor || !platform::SetCustomCursor(cursor->rgba.data(), cursor->width, cursor->height, cursor->hotX,
+	                                          cursor->hotY)) {
+		// Our choice: a cursor file we cannot read keeps the cursor in use.
+		std::string shown = ToUtf8(name);
+		std::fprintf(stderr, "velmarin: cannot read the cursor file %s; the cursor stays as it was\n", shown.c_str());
+		return;
+	}
+	e.traps.customCursor = name;
 }
 
 void CmdGetcursor(Engine &e) { e.buttons.game.settings.keys.cursor = true; }

@@ -27,6 +27,7 @@ struct Backend {
 	void (*setFullScreen)(bool on);
 	Point (*mousePosition)();
 	void (*warpMouse)(int x, int y);
+	bool (*setCursor)(const uint8_t *rgba, int width, int height, int hotX, int hotY);  // nullptr rgba: the arrow
 };
 
 // What the window shows: red-green-blue bytes, rows top-down, no padding.

@@ -135,6 +135,10 @@ void SetInputArmed(bool armed) { State().inputArmed = armed; }
 
 Point MousePosition() { return B()->mousePosition(); }
 void WarpMouse(int x, int y) { B()->warpMouse(x, y); }
+bool SetCustomCursor(const uint8_t *rgba, int width, int height, int hotX, int hotY) {
+	return rgba && width > 0 && height > 0 && B()->setCursor(rgba, width, height, hotX, hotY);
+}
+void SetArrowCursor() { B()->setCursor(nullptr, 0, 0, 0, 0); }
 
 void InputNotTaken() {
 	PlatformState &s = State();

@@ -137,6 +137,13 @@ Point MousePosition();
 // exactly). Headless: moves the virtual pointer and queues a mouse move.
 void WarpMouse(int x, int y);
 
+// The mouse cursor over the window: a picture (rows from the top, 4 bytes a
+// pixel, straight alpha) with its hot spot, scaled by the window's whole
+// scale factor; false when the host cannot make it. Headless: kept, not shown.
+bool SetCustomCursor(const uint8_t *rgba, int width, int height, int hotX, int hotY);
+// The system's arrow again.
+void SetArrowCursor();
+
 // [SECTION] Main window
 
 // Creates the window hidden, with a client area of the screen size.

@@ -40,3 +40,45 @@ click
 wait 50
 click
 ''', args='--print-text ' + FONT, files={'btn.bmp': (80, 40, button_picture)}, keep_expected=True)
+
+
+# [cursor files] A 2 x 2 one-bit cursor (see tests/unit/interaction/cursor_file_test.cpp).
+import os, struct
+
+
+def cur_bytes():
+    header = struct.pack('<IiiHHIIiiII', 40, 2, 4, 1, 1, 0, 0, 0, 0, 2, 0)
+    image = header + bytes([0, 0, 0, 0, 255, 255, 255, 0, 0x40, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0])
+    return struct.pack('<HHHBBBBHHII', 0, 2, 1, 2, 2, 0, 0, 1, 0, len(image), 22) + image
+
+
+def chunk(tag, body):
+    return tag + struct.pack('<I', len(body)) + body + (b'\0' if len(body) & 1 else b'')
+
+
+def ani_bytes():
+    frames = b'fram' + chunk(b'icon', cur_bytes())
+    return chunk(b'RIFF', b'ACON' + chunk(b'anih', bytes(36)) + chunk(b'LIST', frames))
+
+
+def write(case_name, name, data):
+    d = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'interaction', case_name, 'files')
+    os.makedirs(d, exist_ok=True)
+    open(os.path.join(d, name), 'wb').write(data)
+
+
+cursor_script = '''*define
+game
+*start
+mousecursor "arrow.cur"
+mousecursor "busy.ani"
+mousecursor "damaged.cur"
+「続く」
+mousecursor off
+mousecursor "missing.cur"
+end
+'''
+case('interaction', 'mousecursor-files', cursor_script, args='--print-text', keep_expected=True)
+write('mousecursor-files', 'arrow.cur', cur_bytes())
+write('mousecursor-files', 'busy.ani', ani_bytes())
+write('mousecursor-files', 'damaged.cur', cur_bytes()[:30])

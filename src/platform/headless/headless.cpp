@@ -228,9 +228,11 @@ void HWarpMouse(int x, int y) {
 	QueueHostMessage(Message{MsgType::MouseMove, 0, x, y});
 }
 
+bool HSetCursor(const uint8_t *, int, int, int, int) { return true; }
+
 const Backend kHeadless = {HNowMs,      HSleepMs,   HPumpHost, HCreateWindow, HResizeWindow, HShowWindow,
                            HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen,
-                           HMousePosition, HWarpMouse};
+                           HMousePosition, HWarpMouse, HSetCursor};
 
 }  // namespace
 
