@@ -458,7 +458,10 @@ int32_t ButtonWait(Engine &e, ButtonWaitMode mode, std::string_view command) {
 				arrowsFrom = now + kArrowRepeatMs;
 			}
 		}
-		if (int32_t code = KeyCode(e, enterSeenUp)) return finish(code);
+		if (int32_t code = KeyCode(e, enterSeenUp)) {
+			g.lastWaitTime = static_cast<int32_t>(platform::NowMs() - start);
+			return code;
+		}
 		if (bs.useEscSpace) {
 			if (!g.settings.spaceIsClick && platform::KeyIsDown(platform::kVkSpace)) {
 				while (platform::KeyIsDown(platform::kVkSpace) && !WaitMustEnd(e)) PumpOneMessage(e, 5);
