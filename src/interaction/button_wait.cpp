@@ -1,6 +1,5 @@
 // interaction/button_wait.cpp: the button wait.
 //
-// [SECTION] Hits and highlights
 // [SECTION] The headless line
 // [SECTION] Keys
 // [SECTION] ButtonWait
@@ -10,6 +9,7 @@
 #include "app/hooks.h"
 #include "graphics/display.h"
 #include "graphics/scene.h"
+#include "interaction/button_look.h"
 #include "interaction/buttons.h"
 #include "interaction/selection.h"
 #include "interaction/waiting.h"
@@ -17,197 +17,6 @@
 
 namespace velmarin {
 namespace {
-
-// [SECTION] Hits and highlights
-
-enum class Kind { Picture, Sprite, Extended, Option };
-
-Kind KindOf(const ButtonRecord &b) {
-	if (b.srcY <= -1000) return Kind::Extended;
-	if (b.srcY < 0) return Kind::Sprite;
-	if (b.srcX < 0) return Kind::Option;
-	return Kind::Picture;
-}
-
-int32_t SpriteOf(const ButtonRecord &b) { return KindOf(b) == Kind::Extended ? -1000 - b.srcY : -b.srcY - 1; }
-
-Sprite *ButtonSprite(Engine &e, const ButtonRecord &b) {
-	int32_t n = SpriteOf(b);
-	if (n < 0 || n >= kSpriteCount) return nullptr;
-	Sprite &s = e.scene.game.sprites[static_cast<size_t>(n)];
-	return s.tag.empty() ? nullptr : &s;
-}
-
-// What the mouse is over: a table button or a text button of the page.
-struct Hit {
-	enum { None, Table, Text } kind = None;
-	size_t index = 0;
-	bool operator==(const Hit &) const = default;
-};
-
-// With transbtn, a sprite's transparent pixels are no part of its button.
-bool OpaqueAt(const Sprite &s, int x, int y) {
-	const Picture &p = s.picture;
-	if (!p.HasSurface()) return false;
-	const int cw = p.CellWidth(), vw = p.VisibleCellWidth();
-	const int cell = std::clamp(p.currentCell, 0, std::max(p.cellCount, 1) - 1);
-	const int px = x - s.x, py = y - s.y;
-	if (px < 0 || py < 0 || px >= vw || py >= p.surface.height) return false;
-	const Surface &sf = p.surface;
-	const uint8_t *row = sf.Row(py);
-	const int sx = cell * cw + px;
-	if (p.mode == kModeMask) {
-		const int mx = sx + vw;
-		uint8_t m = sf.depth == 8 ? sf.palette[4u * row[mx]] : row[3 * mx];
-		return m != 255;
-	}
-	if (p.mode == kModeCopy) return true;
-	if (sf.depth == 8) return row[sx] != p.keyIndex;
-	const uint8_t *c = row + 3 * sx;
-	return !(c[0] == p.keyBlue && c[1] == p.keyGreen && c[2] == p.keyRed);
-}
-
-bool Active(const Engine &e, int32_t value) { return value > e.buttons.game.settings.maskValue; }
-
-Hit HitTest(Engine &e, int mx, int my) {
-	Hit hit;
-	const ButtonState::Game &g = e.buttons.game;
-	for (size_t i = g.table.size(); i-- > 0;) {
-		const ButtonRecord &b = g.table[i];
-		if (!Active(e, b.value) || mx < b.x1 || mx > b.x2 || my < b.y1 || my > b.y2) continue;
-		if (g.settings.transparentHit && (KindOf(b) == Kind::Sprite || KindOf(b) == Kind::Extended)) {
-			Sprite *s = ButtonSprite(e, b);
-			if (s && !OpaqueAt(*s, mx, my)) continue;
-		}
-		hit = Hit{Hit::Table, i};
-		break;
-	}
-	// Text buttons come after the table and win over it; the last defined wins.
-	const TextWindow::Game &w = e.text.window.game;
-	const auto &texts = e.text.game.buttons;
-	for (size_t i = texts.size(); i-- > 0;) {
-		const TextButtonRecord &t = texts[i];
-		if (!Active(e, t.number)) continue;
-		bool in;
-		if (t.x2 >= t.x1) {
-			in = t.x1 < mx && mx < t.x2 && t.y1 < my && my < t.y1 + w.pitchY;
-		} else {
-			in = (t.x1 < mx && mx < w.textLeft + w.pitchX * w.charsPerLine && t.y1 < my && my < t.y1 + w.pitchY) ||
-			     (w.textLeft < mx && mx < t.x2 && t.y1 + w.pitchY < my && my < t.y1 + 2 * w.pitchY);
-		}
-		if (in) return Hit{Hit::Text, i};
-	}
-	return hit;
-}
-
-bool HasOptionButtons(const Engine &e) {
-	for (const ButtonRecord &b : e.buttons.game.table)
-		if (KindOf(b) == Kind::Option) return true;
-	return false;
-}
-
-bool HasExtended(const Engine &e) {
-	for (const ButtonRecord &b : e.buttons.game.table)
-		if (KindOf(b) == Kind::Extended) return true;
-	return false;
-}
-
-void DrawOptionButton(Engine &e, const ButtonRecord &b, bool on) {
-	size_t n = static_cast<size_t>(-b.srcX - 1);
-	if (n >= e.selection.customOptions.size()) return;
-	int32_t x = -b.x1, y = -b.y1;
-	DrawStringAt(e, e.selection.customOptions[n], x, y, on ? e.selection.selectOnColour : e.selection.selectOffColour);
-}
-
-// The highlight rectangle of the button picture, clipped to the picture and
-// the screen, copied onto the screen.
-void ShowPictureHighlight(Engine &e, const ButtonRecord &b) {
-	const Picture &p = e.buttons.game.buttonPicture;
-	Surface &w = e.scene.window;
-	if (!p.HasSurface() || w.Empty()) return;
-	const Surface &src = p.surface;
-	int x1 = std::max({b.x1, 0, b.x1 - b.srcX}), y1 = std::max({b.y1, 0, b.y1 - b.srcY});
-	int x2 = std::min({b.x2, w.width - 1, b.x1 + (src.width - 1 - b.srcX)});
-	int y2 = std::min({b.y2, w.height - 1, b.y1 + (src.height - 1 - b.srcY)});
-	if (x1 > x2 || y1 > y2) return;
-	for (int y = y1; y <= y2; ++y) {
-		const uint8_t *srow = src.Row(b.srcY + (y - b.y1));
-		uint8_t *drow = w.Row(y);
-		for (int x = x1; x <= x2; ++x) {
-			int sx = b.srcX + (x - b.x1);
-			const uint8_t *c = src.depth == 8 ? &src.palette[4u * srow[sx]] : srow + 3 * sx;
-			std::copy(c, c + 3, drow + 3 * x);
-		}
-	}
-	PresentWindow(e, PixelRect{x1, y1, x2, y2});
-}
-
-void SetSpriteCell(Engine &e, Sprite *s, int32_t cell) {
-	if (!s) return;
-	if (s->picture.currentCell == cell && s->visible) return;
-	s->picture.currentCell = cell;
-	s->visible = true;
-	MarkAffected(e, s->picture, s->x, s->y);
-}
-
-void Restore(Engine &e, const Hit &h) {
-	ButtonState::Game &g = e.buttons.game;
-	if (h.kind == Hit::Text) {
-		DrawTextButton(e, h.index, false);
-		if (HasExtended(e)) RunExtendedSpec(e, g.settings.defaultSpec);
-		return;
-	}
-	if (h.kind != Hit::Table || h.index >= g.table.size()) return;
-	const ButtonRecord &b = g.table[h.index];
-	switch (KindOf(b)) {
-	case Kind::Extended:
-		SetSpriteCell(e, ButtonSprite(e, b), 0);
-		RunExtendedSpec(e, g.settings.defaultSpec);
-		break;
-	case Kind::Sprite:
-		SetSpriteCell(e, ButtonSprite(e, b), 0);
-		break;
-	case Kind::Picture:
-		MarkDirty(e, b.x1, b.y1, b.x2, b.y2);
-		break;
-	case Kind::Option:
-		DrawOptionButton(e, b, false);
-		break;
-	}
-	ShowDirtyNow(e);
-}
-
-void Highlight(Engine &e, const Hit &h) {
-	ButtonState::Game &g = e.buttons.game;
-	if (h.kind == Hit::Text) {
-		DrawTextButton(e, h.index, true);
-		RunExtendedSpec(e, g.settings.defaultSpec);
-		RunExtendedSpec(e, e.text.game.buttons[h.index].exSpec);
-		return;
-	}
-	if (h.kind != Hit::Table) return;
-	const ButtonRecord &b = g.table[h.index];
-	switch (KindOf(b)) {
-	case Kind::Extended: {
-		Sprite *s = ButtonSprite(e, b);
-		if (s && s->picture.cellCount > 1) SetSpriteCell(e, s, 1);
-		RunExtendedSpec(e, g.settings.defaultSpec);
-		RunExtendedSpec(e, b.exSpec);
-		break;
-	}
-	case Kind::Sprite:
-		SetSpriteCell(e, ButtonSprite(e, b), 1);
-		break;
-	case Kind::Picture:
-		ShowDirtyNow(e);
-		ShowPictureHighlight(e, b);
-		return;
-	case Kind::Option:
-		DrawOptionButton(e, b, true);
-		break;
-	}
-	ShowDirtyNow(e);
-}
 
 // [SECTION] The headless line
 
@@ -227,9 +36,9 @@ void EmitWait(Engine &e, std::string_view command) {
 	for (const ButtonRecord &b : g.table) {
 		if (!Active(e, b.value) || b.x1 >= e.app.screenWidth) continue;
 		const char *kinds[] = {"picture", "sprite", "extended", "option"};
-		Kind k = KindOf(b);
+		ButtonKind k = KindOf(b);
 		const std::string *text = nullptr;
-		if (k == Kind::Option) {
+		if (k == ButtonKind::Option) {
 			size_t n = static_cast<size_t>(-b.srcX - 1);
 			if (n < e.selection.customOptions.size()) text = &e.selection.customOptions[n];
 		}
@@ -283,7 +92,7 @@ void Navigate(Engine &e, bool up, const Hit &current) {
 	int next = at < 0 ? (up ? n - 1 : 0) : (up ? (at + n - 1) % n : (at + 1) % n);
 	const ButtonRecord &b = g.table[reach[static_cast<size_t>(next)]];
 	int x = b.x1, y = b.y1;
-	if (g.settings.transparentHit && (KindOf(b) == Kind::Sprite || KindOf(b) == Kind::Extended)) {
+	if (g.settings.transparentHit && (KindOf(b) == ButtonKind::Sprite || KindOf(b) == ButtonKind::Extended)) {
 		// To the cell's first opaque pixel.
 		if (Sprite *s = ButtonSprite(e, b)) {
 			bool found = false;
@@ -364,13 +173,13 @@ int32_t ButtonWait(Engine &e, ButtonWaitMode mode, std::string_view command) {
 	// 2. Every button in its resting look.
 	bool anySpec = HasExtended(e);
 	for (const ButtonRecord &b : g.table)
-		if (KindOf(b) == Kind::Sprite || KindOf(b) == Kind::Extended) SetSpriteCell(e, ButtonSprite(e, b), 0);
+		if (KindOf(b) == ButtonKind::Sprite || KindOf(b) == ButtonKind::Extended) SetSpriteCell(e, ButtonSprite(e, b), 0);
 	for (const TextButtonRecord &t : e.text.game.buttons) anySpec = anySpec || !t.exSpec.empty();
 	if (anySpec) RunExtendedSpec(e, g.settings.defaultSpec);
 	ShowDirtyNow(e);
 	for (size_t i = 0; i < e.text.game.buttons.size(); ++i) DrawTextButton(e, i, false);
 	for (const ButtonRecord &b : g.table)
-		if (KindOf(b) == Kind::Option) DrawOptionButton(e, b, false);
+		if (KindOf(b) == ButtonKind::Option) DrawOptionButton(e, b, false);
 	// 3. Text mode gives way to skipping.
 	if (textMode && ((wg.skipMode && !wg.autoClick) || CtrlHeld(e))) return 0;
 	// 4.

@@ -12,6 +12,7 @@
 #include "common/sjis.h"
 #include "graphics/scene.h"
 #include "interaction/buttons.h"
+#include "platform/platform.h"
 
 namespace velmarin {
 namespace {
@@ -97,6 +98,51 @@ TEST(ExtendedActions, HideMoveAndChangeCells) {
 	EXPECT_EQ(one.picture.currentCell, 1);
 	RunExtendedSpec(*e, "p1 C7 M5,1,1 C1000 P123456789012");  // no such sprites: nothing
 	EXPECT_EQ(one.picture.currentCell, 0);
+}
+
+}  // namespace
+}  // namespace velmarin
+
+namespace velmarin {
+namespace {
+
+// The wait itself over sprite buttons: the pointer is put on a button, and
+// getmouseover ends the wait as soon as the button lights up.
+int32_t WaitPointingAt(Engine &e, int x, int y) {
+	platform::WarpMouse(x, y);
+	return ButtonWait(e, ButtonWaitMode::Plain, "btnwait");
+}
+
+TEST(SpriteButtonWait, LightsTheSpriteCellAndRunsTheActions) {
+	auto e = EngineWithSprites();
+	RunCommand(*e, CmdSpbtn, "1,7");
+	RunCommand(*e, CmdGetmouseover, "7,9");
+	EXPECT_EQ(WaitPointingAt(*e, 110, 55), 7);
+	EXPECT_EQ(e->scene.game.sprites[1].picture.currentCell, 1);
+
+	auto f = EngineWithSprites();
+	RunCommand(*f, CmdExbtn, "2,8,\"P1,1\"");
+	RunCommand(*f, CmdExbtnD, "\"P1,0\"");
+	RunCommand(*f, CmdGetmouseover, "8,8");
+	EXPECT_EQ(WaitPointingAt(*f, 15, 15), 8);
+	// Sprite 2 has one cell: it stays on it; the action lit sprite 1.
+	EXPECT_EQ(f->scene.game.sprites[2].picture.currentCell, 0);
+	EXPECT_EQ(f->scene.game.sprites[1].picture.currentCell, 1);
+}
+
+TEST(SpriteButtonWait, TransbtnMissesTransparentPixels) {
+	auto e = EngineWithSprites();
+	Sprite &one = e->scene.game.sprites[1];
+	one.picture.mode = kModeColourKey;  // key black: the black cell is all transparent
+	// One opaque pixel at (5, 3) of cell 0.
+	uint8_t *p = one.picture.surface.Row(3) + 3 * 5;
+	p[0] = p[1] = p[2] = 200;
+	RunCommand(*e, CmdSpbtn, "1,7");
+	RunCommand(*e, CmdGetmouseover, "7,7");
+	RunCommand(*e, CmdTransbtn, "");
+	RunCommand(*e, CmdBtntime, "30");
+	EXPECT_EQ(WaitPointingAt(*e, 110, 55), -2);  // transparent: no hit, the time-out
+	EXPECT_EQ(WaitPointingAt(*e, 105, 53), 7);
 }
 
 }  // namespace
