@@ -23,6 +23,8 @@ void Reinitialise(Engine &e) {
 	ClearDeclarations(e.vars);                   // 12, 21
 	SetInitialTextWindow(e);                     // 13
 	ResetEffectSettings(e.effects);              // 13
+	e.selection = Selection{};                   // 13: colours, sounds, option lists
+	e.buttons = ButtonState{};                   // 13: btnnowindowerase, usewheel, useescspc, mode_hiyori
 	SeedRandom(e.random, platform::NowMs());     // 14
 	LoadScript(e);                               // 16
 	SetDefaultStandingPositions(e);              // 17
