@@ -93,5 +93,12 @@ for name in ('first.png', 'second.png'):
 # again (over black: the window filter over the black screen).
 link_black = blends((255, 255, 0), 0)
 region_rule('textbtn-erase', 'erased.png', (16, 16, 63, 35), lambda c: c in link_black, 'the button unhighlighted')
+# select-colours: selectcolor's colours, on #ff0000 and off #0000ff.
+region_rule('select-colours', 'hover.png', (16, 16, 63, 35), lambda c: c in blends((255, 0, 0)), 'option 0 in the on colour')
+region_rule('select-colours', 'hover.png', (16, 36, 47, 55), lambda c: c in blends((0, 0, 255)), 'option 1 in the off colour')
+for r in ((16, 16, 63, 35), (16, 36, 47, 55)):
+    p = shot('select-colours', 'hover.png')
+    report(any(p(x, y) != (128, 128, 128) for y in range(r[1], r[3] + 1) for x in range(r[0], r[2] + 1)),
+           'select-colours hover.png %s: the option is drawn' % (r,))
 print('%d failures' % fails)
 raise SystemExit(1 if fails else 0)
