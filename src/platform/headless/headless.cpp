@@ -93,14 +93,13 @@ void PostKey(int vk, int ch, uint32_t now) {
 	h.inputNotBeforeMs = now + 2 * kKeyHoldMs;
 }
 
-// True while an input delivered earlier is still to be handled: an armed
-// click trap takes scripted inputs one after another.
+// True while an input delivered earlier is still to be taken: an armed click
+// trap takes scripted clicks one after another. (Keys and right clicks that a
+// loop which never waits leaves in the queue hold nothing up.)
 bool InputStillQueued() {
 	if (H().keyUpVk) return true;
 	for (const Message &m : State().queue)
-		if (m.type == MsgType::LButtonUp || m.type == MsgType::RButtonUp || m.type == MsgType::KeyDown ||
-		    m.type == MsgType::Char)
-			return true;
+		if (m.type == MsgType::LButtonUp) return true;
 	return false;
 }
 
