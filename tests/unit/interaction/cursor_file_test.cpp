@@ -3,6 +3,7 @@
 // or the alpha, lost the hot spot, missed an animated cursor's first frame,
 // or read past a damaged file shows here.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <string>
@@ -119,6 +120,41 @@ TEST(CursorFile, AnAnimatedCursorGivesItsFirstFrame) {
 	EXPECT_EQ(c->hotX, 1);
 	EXPECT_EQ(c->hotY, 1);
 	EXPECT_EQ(c->rgba.size(), 16u);
+}
+
+// A PNG image made with libpng (the encoder, not our reader): 2 x 1, RGBA.
+Bytes PngImage() {
+	Bytes out;
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	png_infop info = png_create_info_struct(png);
+	png_set_write_fn(
+	    png, &out,
+	    [](png_structp p, png_bytep data, png_size_t n) {
+		    auto *o = static_cast<Bytes *>(png_get_io_ptr(p));
+		    o->insert(o->end(), data, data + n);
+	    },
+	    nullptr);
+	png_set_IHDR(png, info, 2, 1, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+	             PNG_FILTER_TYPE_DEFAULT);
+	png_write_info(png, info);
+	uint8_t row[8] = {1, 2, 3, 4, 250, 251, 252, 0};
+	png_write_row(png, row);
+	png_write_end(png, info);
+	png_destroy_write_struct(&png, &info);
+	return out;
+}
+
+TEST(CursorFile, APngImageKeepsItsAlpha) {
+	auto c = ReadCursorFile(Container(2, PngImage(), 1, 0));
+	ASSERT_TRUE(c);
+	EXPECT_EQ(c->width, 2);
+	EXPECT_EQ(c->height, 1);
+	EXPECT_EQ(c->hotX, 1);
+	const Bytes want = {1, 2, 3, 4, 250, 251, 252, 0};
+	EXPECT_EQ(c->rgba, want);
+	Bytes cut = PngImage();
+	cut.resize(cut.size() / 2);
+	EXPECT_FALSE(ReadCursorFile(Container(2, cut, 0, 0)));
 }
 
 TEST(CursorFile, RefusesDamagedFiles) {
