@@ -9,6 +9,9 @@
 #include "graphics/picture.h"
 #include "graphics/scene.h"
 #include "interaction/waiting.h"
+#include "interaction/buttons.h"
+#include "interaction/selection.h"
+#include "interaction/traps.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
 #include "script/call_stack.h"
@@ -42,6 +45,9 @@ struct Engine {
 	EffectState effects;
 	LibraryCache libraries;
 	DebugState debug;
+	Selection selection;
+	ButtonState buttons;
+	TrapState traps;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -23,6 +23,8 @@ void PlayUiSound(Engine &, std::string_view) {}
 bool VoiceIsPlaying(const Engine &) { return false; }
 bool SkipAllowedHere(const Engine &) { return true; }
 bool OpenSystemMenu(Engine &) { return false; }
+void ShowBacklog(Engine &) {}
+void PlayOnChannel(Engine &, int64_t, std::string_view) {}
 void StartGame(Engine &) {}
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }

@@ -43,6 +43,11 @@ void PlaySoundOnce(Engine &e, int32_t channel, std::string_view file);
 // The button picture of btndef, which blt draws from; nullptr while there is none.
 struct Picture;
 const Picture *BltSourcePicture(Engine &e);
+// An extended button's S action: the file on that sound channel; an empty
+// name stops the channel.
+void PlayOnChannel(Engine &e, int64_t channel, std::string_view file);
+// The backlog viewer (the wheel in a selection); nothing until it exists.
+void ShowBacklog(Engine &e);
 // `game` ends the define section: the window menu and the layer plug-ins start.
 void StartGame(Engine &e);
 // While commands are traced: a command about to be dispatched (the token as

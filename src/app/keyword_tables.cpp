@@ -10,6 +10,7 @@
 #include "graphics/picture_keywords.h"
 #include "graphics/scene_keywords.h"
 #include "graphics/sprite_keywords.h"
+#include "interaction/interaction_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
 #include "script/control_flow_keywords.h"
@@ -43,6 +44,9 @@ const std::span<const KeywordEntry> kTables[] = {
 	kWaitKeywords,
 	kTextKeywords,
 	kDebugKeywords,
+	kSelectionKeywords,
+	kButtonKeywords,
+	kTrapKeywords,
 };
 
 }  // namespace

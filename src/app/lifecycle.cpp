@@ -26,6 +26,8 @@ void Reinitialise(Engine &e) {
 	ClearDeclarations(e.vars);                   // 12, 21
 	SetInitialTextWindow(e);                     // 13
 	ResetEffectSettings(e.effects);              // 13
+	e.selection = Selection{};                   // 13: colours, sounds, option lists
+	e.buttons = ButtonState{};                   // 13: btnnowindowerase, usewheel, useescspc, mode_hiyori
 	SeedRandom(e.random, platform::NowMs());     // 14
 	LoadScript(e);                               // 16
 	SetDefaultStandingPositions(e);              // 17
@@ -54,7 +56,9 @@ void EngineReset(Engine &e) {
 	e.app.resetPending = false;
 	ResetTextWindow(e);    // 5, 6: the page log, the window's reset values
 	ResetWaits(e);         // 5, 7: skip and automatic modes off, the default cursors
+	ResetTraps(e);         // 5: the timer-trap and click-trap labels
 	ResetSceneForGame(e);  // 8, 12: the filters too
+	e.buttons.game = ButtonState::Game{};  // 3, 9: the button table and the wait settings
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.calls.game = CallStack::Game{};

@@ -26,6 +26,9 @@ struct Backend {
 	void (*stop)();
 	void (*setFullScreen)(bool on);
 	void (*checkTimeout)();  // throws TimeoutExit once the --timeout has passed
+	Point (*mousePosition)();
+	void (*warpMouse)(int x, int y);
+	bool (*setCursor)(const uint8_t *rgba, int width, int height, int hotX, int hotY);  // nullptr rgba: the arrow
 };
 
 // What the window shows: red-green-blue bytes, rows top-down, no padding.
@@ -44,6 +47,8 @@ struct PlatformState {
 	uint32_t timerLast = 0;
 	bool awaitingInput = false;
 	bool pacingText = false;       // the input wait is the pacing of display text
+	bool autoClickAnswers = true;  // the running input wait is one --auto-click answers
+	bool inputArmed = false;       // a click trap is armed
 	uint32_t awaitGeneration = 0;  // counts the starts of input waits
 	uint32_t awaitStartMs = 0;
 	WindowImage window;

@@ -65,8 +65,21 @@ void QueueHostMessage(const Message &m) {
 	PlatformState &s = State();
 	if (m.type == MsgType::KeyDown || m.type == MsgType::KeyUp)
 		s.keyDown[m.param & 0xFF] = m.type == MsgType::KeyDown;
+	if (m.type == MsgType::LButtonDown) s.keyDown[kVkLButton] = true;
+	// Consecutive mouse moves make one: only the last position matters.
+	if (m.type == MsgType::MouseMove && !s.queue.empty() && s.queue.back().type == MsgType::MouseMove) {
+		s.queue.back() = m;
+		return;
+	}
 	s.queue.push_back(m);
 }
+
+namespace {
+// The left button comes up when its button-up is handled (or taken away).
+void NoteTaken(const Message &m) {
+	if (m.type == MsgType::LButtonUp) State().keyDown[kVkLButton] = false;
+}
+}  // namespace
 
 bool TakeMessage(Message &out) {
 	PlatformState &s = State();
@@ -74,6 +87,7 @@ bool TakeMessage(Message &out) {
 	if (!s.queue.empty()) {
 		out = s.queue.front();
 		s.queue.pop_front();
+		NoteTaken(out);
 		return true;
 	}
 	if (s.timerRunning) {
@@ -89,11 +103,12 @@ bool TakeMessage(Message &out) {
 
 void PostMessage(const Message &m) { State().queue.push_back(m); }
 
-bool RemoveMessage(MsgType type) {
+bool RemoveMessage(MsgType type, bool pullHost) {
 	PlatformState &s = State();
-	B()->pumpHost();
+	if (pullHost) B()->pumpHost();
 	for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
 		if (it->type == type) {
+			NoteTaken(*it);
 			s.queue.erase(it);
 			return true;
 		}
@@ -112,13 +127,14 @@ void StartTimer(uint32_t periodMs) {
 
 void StopTimer() { State().timerRunning = false; }
 
-void SetAwaitingInput(bool awaiting) {
+void SetAwaitingInput(bool awaiting, bool autoClickAnswers) {
 	PlatformState &s = State();
 	if (awaiting && !s.awaitingInput) {
 		++s.awaitGeneration;
 		s.awaitStartMs = NowMs();
 	}
 	s.awaitingInput = awaiting;
+	s.autoClickAnswers = !awaiting || autoClickAnswers;
 }
 
 void SetPacingText(bool pacing) {
@@ -128,6 +144,14 @@ void SetPacingText(bool pacing) {
 	SetAwaitingInput(pacing);
 	s.pacingText = pacing;
 }
+void SetInputArmed(bool armed) { State().inputArmed = armed; }
+
+Point MousePosition() { return B()->mousePosition(); }
+void WarpMouse(int x, int y) { B()->warpMouse(x, y); }
+bool SetCustomCursor(const uint8_t *rgba, int width, int height, int hotX, int hotY) {
+	return rgba && width > 0 && height > 0 && B()->setCursor(rgba, width, height, hotX, hotY);
+}
+void SetArrowCursor() { B()->setCursor(nullptr, 0, 0, 0, 0); }
 
 void InputNotTaken() {
 	PlatformState &s = State();
@@ -329,6 +353,12 @@ std::string JsonString(std::string_view sjis) {
 	std::string out;
 	AppendJsonString(out, ToUtf8(sjis));
 	return out;
+}
+
+std::string JsonQuoted(std::string_view sjis) { return JsonString(sjis); }
+
+void EmitAutomationJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &rawFields) {
+	if (State().options.headless) EmitJsonRaw(type, rawFields);
 }
 
 }  // namespace velmarin::platform

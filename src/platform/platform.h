@@ -115,6 +115,8 @@ inline constexpr int kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkContro
                      kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26,
                      kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E,
                      kVkF1 = 0x70, kVkF10 = 0x79;
+// The left mouse button, held from its button-down until its button-up is handled.
+inline constexpr int kVkLButton = 0x01;
 
 // Takes at most one message: the host's own events first, then posted
 // messages; a due timer or a pending paint only when nothing else waits.
@@ -123,7 +125,9 @@ bool TakeMessage(Message &out);
 void PostMessage(const Message &message);
 // Removes the first queued message of that type, if any (the click trap takes
 // a waiting left-button release this way).
-bool RemoveMessage(MsgType type);
+// With pullHost false only the queue is looked at (the click trap's cheap
+// look between statements).
+bool RemoveMessage(MsgType type, bool pullHost = true);
 // Whether the key is held now (GetAsyncKeyState).
 bool KeyIsDown(int vk);
 // Timer 1 of the main window; its Timer messages come every periodMs.
@@ -131,16 +135,38 @@ void StartTimer(uint32_t periodMs);
 void StopTimer();
 // The engine tells the platform when it waits for the player's input. Scripted
 // clicks and keys are delivered only then, and --auto-click counts from it.
-void SetAwaitingInput(bool awaiting);
 // The engine paces display text (a click hurries it). Headless, this is a wait
 // for input that takes only a scripted input event a `wait` has put at a time
 // (one with a `wait` between it and the input event before it), and that
 // --auto-click does not answer.
 void SetPacingText(bool pacing);
+// `autoClickAnswers`: --auto-click may answer it (click and page waits, not
+// selections and button waits).
+void SetAwaitingInput(bool awaiting, bool autoClickAnswers = true);
+// While a click trap is armed, scripted clicks and keys are delivered at the
+// next look at the queue, one after another, also when nothing waits.
+void SetInputArmed(bool armed);
 // The input just handled did not answer the running wait (a click that only
 // stopped skip or automatic mode): the wait may take the next scripted input
 // and --auto-click counts again from now.
 void InputNotTaken();
+
+// The mouse pointer in the screen's logical coordinates (the letterbox scale
+// undone). Headless: the virtual pointer.
+struct Point {
+	int x = 0, y = 0;
+};
+Point MousePosition();
+// Moves the pointer to the logical pixel (its centre, so it reads back
+// exactly). Headless: moves the virtual pointer and queues a mouse move.
+void WarpMouse(int x, int y);
+
+// The mouse cursor over the window: a picture (rows from the top, 4 bytes a
+// pixel, straight alpha) with its hot spot, scaled by the window's whole
+// scale factor; false when the host cannot make it. Headless: kept, not shown.
+bool SetCustomCursor(const uint8_t *rgba, int width, int height, int hotX, int hotY);
+// The system's arrow again.
+void SetArrowCursor();
 
 // [SECTION] Main window
 
@@ -201,6 +227,12 @@ void EmitJson(std::string_view type, const std::vector<std::pair<std::string, st
 void EmitJsonRaw(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields);
 // A Shift-JIS text as a JSON string (quoted, UTF-8).
 std::string JsonString(std::string_view sjis);
+
+// Headless: one JSON line {"type":type, <fields...>} whose values are JSON
+// text already (numbers, arrays; strings made with JsonQuoted). Nothing in a window.
+void EmitAutomationJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &rawFields);
+// A Shift-JIS text as a quoted JSON string in UTF-8.
+std::string JsonQuoted(std::string_view sjis);
 
 // [SECTION] Process services (the same for both back ends)
 

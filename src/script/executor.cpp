@@ -10,6 +10,7 @@
 #include "app/hooks.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "interaction/traps.h"
 #include "platform/platform.h"
 #include "script/call_stack.h"
 #include "script/keywords.h"
@@ -69,6 +70,7 @@ void RunStatements(Engine &e, bool defineMode) {
 	e.exec.defineMode = defineMode;
 	if (defineMode) {
 		GotoLabel(s, "define");
+		ClearClickTrap(e);
 		e.exec.gameReached = false;
 	}
 	SkipBlanks(s);
@@ -80,7 +82,10 @@ void RunStatements(Engine &e, bool defineMode) {
 			EngineReset(e);
 			e.app.restartRequest = false;
 		}
-		// Traps, save points and the read history join here as their subsystems come.
+		if (e.traps.armed &&
+		    TrapCheckDue(e.traps, e.input.leftClicked || e.input.rightClicked || e.waits.game.skipMode))
+			CheckTraps(e);
+		// Save points and the read history join here as their subsystems come.
 		uint8_t b = s.Peek();
 		switch (b) {
 		case '\0':

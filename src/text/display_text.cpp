@@ -168,7 +168,8 @@ void Pace(Writer &wr) {
 		if (handled && (e.input.leftClicked || CtrlHeld(e) ||
 		                (e.input.lastMessage == static_cast<int32_t>(platform::MsgType::Char) &&
 		                 e.input.mouseX == '\r'))) {
-			e.input.leftClicked = false;  // spent on the text
+			// The click stays set: an armed click trap takes it at the next
+			// statement, and the next click wait discards it as it begins.
 			wr.clickThrough = true;
 			// clickskippage: a click shows the rest of the page at once.
 			if (e.waits.clickSkipPage) wr.w.game.instantRest = true;

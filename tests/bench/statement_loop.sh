@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The statement loop's speed: a for loop of a million iterations doing mov,
 # add and an if, run by the headless engine, beside Lua 5.4 running the same
-# loop over an array of 4096 variables. Prints statements per second for both.
+# loop over an array of 4096 variables. Prints statements per second for both,
+# and for the same loop with a click trap armed (goal: under 1.10x the plain loop).
 # Each run must end cleanly (exit 0, and the loop's sum shown by its last
 # statement is the one worked out here): a run that stopped early on a fatal
 # error or a time limit stops the script instead of being timed.
@@ -21,6 +22,9 @@ mkdir "$work/game"
 printf '*define\ngame\n*start\nfor %%0=1 to %d\nmov %%1,%%0\nadd %%2,%%1\nif %%2 > 1000000000 mov %%2,0\nnext\nitoa $0,%%2\nmesbox $0,"sum"\nend\n' \
 	"$iterations" >"$work/game/0.txt"
 sum=$(awk -v n="$iterations" 'BEGIN { s = 0; for (i = 1; i <= n; i++) { s += i; if (s > 1000000000) s = 0 }; print s }')
+mkdir "$work/trapped"
+printf '*define\ngame\n*start\ntrap *caught\nfor %%0=1 to %d\nmov %%1,%%0\nadd %%2,%%1\nif %%2 > 1000000000 mov %%2,0\nnext\nend\n*caught\nend\n' \
+	"$iterations" >"$work/trapped/0.txt"
 printf '*define\ngame\n*start\nend\n' >"$work/empty.txt"
 mkdir "$work/empty" && cp "$work/empty.txt" "$work/empty/0.txt"
 cat >"$work/loop.lua" <<LUA
@@ -59,6 +63,10 @@ engine=$(best "{\"type\":\"mesbox\",\"title\":\"sum\",\"text\":\"$sum\"}" "$exe"
 engine=$((engine - start))
 printf 'velmarin: %d statements in %d ms: %d statements/s\n' "$statements" $((engine / 1000000)) \
 	$((statements * 1000000000 / engine))
+trapped=$(best "" "$exe" --headless "$work/trapped")
+trapped=$((trapped - start))
+printf 'velmarin, click trap armed: %d ms: %d.%02dx the plain loop\n' $((trapped / 1000000)) \
+	$((trapped / engine)) $((trapped * 100 / engine % 100))
 if command -v lua5.4 >/dev/null; then
 	lua=$(best "$sum" lua5.4 "$work/loop.lua")
 	printf 'lua 5.4:  %d statements in %d ms: %d statements/s\n' "$statements" $((lua / 1000000)) \

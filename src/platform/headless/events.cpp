@@ -34,6 +34,11 @@ bool KeyByName(const std::string &name, int &vk, int &ch) {
 		ch = 0;
 		return true;
 	}
+	if (upper == "F10" || upper == "F11" || upper == "F12") {
+		vk = kVkF10 + (upper[2] - '0');
+		ch = 0;
+		return true;
+	}
 	if (upper.size() == 1 && std::isalnum(static_cast<unsigned char>(upper[0]))) {
 		vk = upper[0];
 		ch = std::tolower(static_cast<unsigned char>(name[0]));

@@ -6,6 +6,9 @@
 // "The timeline of the events file"):
 //   click | rclick | key NAME        delivered when the engine next waits for input
 //                                    (after a wait, also while text is paced)
+//                                    (or at once while a click trap is armed); a key
+//                                    comes up 50 ms after it went down, and the next
+//                                    click or key comes no sooner than 50 ms later
 //   move X Y | command N | quit      delivered at the next look at the queue
 //   keydown NAME | keyup NAME        likewise (hold or let go of a key)
 //   wait MS                          engine time that passes before the next event
@@ -42,11 +45,15 @@ struct HeadlessState {
 	std::deque<std::string> answers;
 	std::deque<std::string> typed;
 	int mouseX = 0, mouseY = 0;
+	int keyUpVk = 0;              // a scripted key still down; 0: none
+	uint32_t keyUpDueMs = 0;      // when it comes up
+	uint32_t inputNotBeforeMs = 0;  // the next click or key waits for this
 };
 
 // Engine time at which the run stops; 0: no limit. Apart from the state, so
 // that the statement loop's look at it never builds the state.
 std::atomic<uint64_t> gDeadlineUs{0};
+constexpr uint32_t kKeyHoldMs = 50;
 
 HeadlessState &H() {
 	static HeadlessState state;
@@ -85,10 +92,25 @@ void PostClick(MsgType down, MsgType up) {
 	QueueHostMessage(Message{up, 0, h.mouseX, h.mouseY});
 }
 
-void PostKey(int vk, int ch) {
+// A key goes down (and types its character) now, and comes up 50 ms of
+// engine time later, so waits that poll the key state see each press once.
+void PostKey(int vk, int ch, uint32_t now) {
+	HeadlessState &h = H();
 	QueueHostMessage(Message{MsgType::KeyDown, vk});
 	if (ch) QueueHostMessage(Message{MsgType::Char, ch});
-	QueueHostMessage(Message{MsgType::KeyUp, vk});
+	h.keyUpVk = vk;
+	h.keyUpDueMs = now + kKeyHoldMs;
+	h.inputNotBeforeMs = now + 2 * kKeyHoldMs;
+}
+
+// True while an input delivered earlier is still to be taken: an armed click
+// trap takes scripted clicks one after another. (Keys and right clicks that a
+// loop which never waits leaves in the queue hold nothing up.)
+bool InputStillQueued() {
+	if (H().keyUpVk) return true;
+	for (const Message &m : State().queue)
+		if (m.type == MsgType::LButtonUp) return true;
+	return false;
 }
 
 // Delivers every event that is due, stopping at one that must wait, then
@@ -98,6 +120,10 @@ void HPumpHost() {
 	HeadlessState &h = H();
 	PlatformState &s = State();
 	uint32_t now = HNowMs();
+	if (h.keyUpVk && static_cast<int32_t>(now - h.keyUpDueMs) >= 0) {
+		QueueHostMessage(Message{MsgType::KeyUp, h.keyUpVk});
+		h.keyUpVk = 0;
+	}
 	while (h.next < h.events.size()) {
 		if (static_cast<int32_t>(now - h.nextDueMs) < 0) break;
 		const ScriptedEvent &ev = h.events[h.next];
@@ -108,16 +134,18 @@ void HPumpHost() {
 		// `step` closes the step box: it waits for one to be open.
 		if (ev.kind == EventKind::Step && !s.stepBoxOpen) break;
 		if (input) {
-			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) break;
+			if (h.keyUpVk || static_cast<int32_t>(now - h.inputNotBeforeMs) < 0) break;
 			// The pacing of display text takes only input put at a time.
-			if (s.pacingText && !ev.timed) break;
-			h.lastInputGeneration = s.awaitGeneration;
+			bool waitTakes = s.awaitingInput && h.lastInputGeneration != s.awaitGeneration && !(s.pacingText && !ev.timed);
+			bool trapTakes = s.inputArmed && !s.awaitingInput && !InputStillQueued();
+			if (!waitTakes && !trapTakes) break;
+			if (waitTakes) h.lastInputGeneration = s.awaitGeneration;
 		}
 		++h.next;
 		switch (ev.kind) {
 		case EventKind::Click: PostClick(MsgType::LButtonDown, MsgType::LButtonUp); break;
 		case EventKind::RClick: PostClick(MsgType::RButtonDown, MsgType::RButtonUp); break;
-		case EventKind::Key: PostKey(ev.a, ev.b); break;
+		case EventKind::Key: PostKey(ev.a, ev.b, now); break;
 		case EventKind::KeyDown: QueueHostMessage(Message{MsgType::KeyDown, ev.a}); break;
 		case EventKind::KeyUp: QueueHostMessage(Message{MsgType::KeyUp, ev.a}); break;
 		case EventKind::Move:
@@ -146,7 +174,7 @@ void HPumpHost() {
 	// --auto-click answers a wait for input that nothing else answered, also
 	// while a later event is still to come.
 	uint32_t autoMs = s.options.autoClickMs;
-	if (autoMs && s.awaitingInput && !s.pacingText && h.lastInputGeneration != s.awaitGeneration &&
+	if (autoMs && s.awaitingInput && !s.pacingText && s.autoClickAnswers && h.lastInputGeneration != s.awaitGeneration &&
 	    static_cast<int32_t>(now - s.awaitStartMs) >= static_cast<int32_t>(autoMs)) {
 		h.lastInputGeneration = s.awaitGeneration;
 		PostClick(MsgType::LButtonDown, MsgType::LButtonUp);
@@ -221,9 +249,21 @@ void Watchdog(uint32_t limitMs) {
 void HStop() {}
 void HSetFullScreen(bool) {}
 
+Point HMousePosition() { return Point{H().mouseX, H().mouseY}; }
+
+// A warp moves the virtual pointer; the next click is made there.
+void HWarpMouse(int x, int y) {
+	HeadlessState &h = H();
+	h.mouseX = x;
+	h.mouseY = y;
+	QueueHostMessage(Message{MsgType::MouseMove, 0, x, y});
+}
+
+bool HSetCursor(const uint8_t *, int, int, int, int) { return true; }
+
 const Backend kHeadless = {HNowMs,      HSleepMs,   HPumpHost, HCreateWindow, HResizeWindow, HShowWindow,
                            HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen,
-                           CheckTimeout};
+                           CheckTimeout,    HMousePosition, HWarpMouse, HSetCursor};
 
 }  // namespace
 

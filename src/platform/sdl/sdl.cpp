@@ -5,6 +5,9 @@
 // positions mapped back to the logical screen by SDL.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -21,6 +24,7 @@ struct SdlState {
 	SDL_Texture *texture = nullptr;
 	int width = 0, height = 0;
 	bool timedOut = false;
+	SDL_Cursor *cursor = nullptr;
 };
 
 SdlState &S() {
@@ -218,6 +222,7 @@ BoxAnswer SMessageBox(BoxKind kind, std::string_view, const std::string &title, 
 
 void SStop() {
 	SdlState &s = S();
+	if (s.cursor) SDL_FreeCursor(s.cursor);
 	if (s.texture) SDL_DestroyTexture(s.texture);
 	if (s.renderer) SDL_DestroyRenderer(s.renderer);
 	if (s.window) SDL_DestroyWindow(s.window);
@@ -231,9 +236,71 @@ void SSetFullScreen(bool on) {
 	Redraw();
 }
 
+// The pointer through the letterbox scale: the desktop's pointer less the
+// window's position, then window to logical coordinates.
+Point SMousePosition() {
+	SdlState &s = S();
+	if (!s.window || !s.renderer) return Point{};
+	int gx = 0, gy = 0, wx = 0, wy = 0;
+	SDL_GetGlobalMouseState(&gx, &gy);
+	SDL_GetWindowPosition(s.window, &wx, &wy);
+	float lx = 0, ly = 0;
+	SDL_RenderWindowToLogical(s.renderer, gx - wx, gy - wy, &lx, &ly);
+	return Point{static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly))};
+}
+
+// Aims at the logical pixel's centre, so the position reads back exactly.
+void SWarpMouse(int x, int y) {
+	SdlState &s = S();
+	if (!s.window || !s.renderer) return;
+	int wx = 0, wy = 0;
+	SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx, &wy);
+	// The window pixel is whole: step it until it maps back into the logical pixel.
+	for (int i = 0; i < 4; ++i) {
+		float lx = 0, ly = 0;
+		SDL_RenderWindowToLogical(s.renderer, wx, wy, &lx, &ly);
+		int rx = static_cast<int>(std::floor(lx)), ry = static_cast<int>(std::floor(ly));
+		if (rx == x && ry == y) break;
+		wx += rx < x ? 1 : rx > x ? -1 : 0;
+		wy += ry < y ? 1 : ry > y ? -1 : 0;
+	}
+	SDL_WarpMouseInWindow(s.window, wx, wy);
+}
+
+// The cursor scaled by the window's whole factor (nearest pixel).
+bool SSetCursor(const uint8_t *rgba, int width, int height, int hotX, int hotY) {
+	SdlState &s = S();
+	if (!rgba) {
+		SDL_SetCursor(SDL_GetDefaultCursor());
+		if (s.cursor) SDL_FreeCursor(s.cursor);
+		s.cursor = nullptr;
+		return true;
+	}
+	int factor = 1;
+	if (s.window && s.width > 0 && s.height > 0) {
+		int ww = 0, wh = 0;
+		SDL_GetWindowSize(s.window, &ww, &wh);
+		factor = std::max(1, std::min(ww / s.width, wh / s.height));
+	}
+	SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, width * factor, height * factor, 32, SDL_PIXELFORMAT_RGBA32);
+	if (!surface) return false;
+	for (int y = 0; y < height * factor; ++y) {
+		uint8_t *row = static_cast<uint8_t *>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+		for (int x = 0; x < width * factor; ++x)
+			std::memcpy(row + 4 * x, rgba + (static_cast<size_t>(y / factor) * width + x / factor) * 4, 4);
+	}
+	SDL_Cursor *cursor = SDL_CreateColorCursor(surface, hotX * factor, hotY * factor);
+	SDL_FreeSurface(surface);
+	if (!cursor) return false;
+	SDL_SetCursor(cursor);
+	if (s.cursor) SDL_FreeCursor(s.cursor);
+	s.cursor = cursor;
+	return true;
+}
+
 const Backend kSdl = {SNowMs,          SSleepMs,  SPumpHost, SCreateWindow, SResizeWindow, SShowWindow,
                       SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen,
-                      CheckTimeout};
+                      CheckTimeout,    SMousePosition,  SWarpMouse, SSetCursor};
 
 }  // namespace
 

@@ -37,6 +37,8 @@ const char kScript[] =
 	"lsp 7,\":c;pic.bmp\",3,4,100\n"
 	"bar 3,50,0,0,100,10,100,#ff0000\n"
 	"prnum 4,7,0,0,10,10,#ffffff\n"
+	"btndef clear : btn 5,1,1,10,10,0,0 : maskbtn 3 : btntime 100 : getcursor\n"
+	"trap *deeper : lr_trap2 stop : timertrap *deeper,1000\n"
 	"テキスト\n"
 	"end\n";
 
@@ -82,6 +84,9 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	EXPECT_TRUE(used->text == fresh->text);
 	EXPECT_TRUE(used->scene == fresh->scene);
 	EXPECT_TRUE(used->input == fresh->input);
+	EXPECT_TRUE(used->buttons.game == fresh->buttons.game);
+	EXPECT_TRUE(used->traps.game == fresh->traps.game);
+	EXPECT_EQ(used->traps.armed, fresh->traps.armed);
 	EXPECT_TRUE(used->csv == CsvFile{});
 	EXPECT_TRUE(used->archives == fresh->archives);
 	// The generator of quake is seeded from the clock at start-up.
