@@ -16,6 +16,7 @@
 #include "script/random.h"
 #include "script/script_text.h"
 #include "script/variables.h"
+#include "sound/sound.h"
 #include "text/display_text.h"
 #include "text/font.h"
 #include "text/text_window.h"
@@ -40,6 +41,7 @@ struct Engine {
 	Scene scene;
 	EffectState effects;
 	LibraryCache libraries;
+	SoundState sound;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

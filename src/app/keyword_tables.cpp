@@ -15,6 +15,7 @@
 #include "script/string_keywords.h"
 #include "script/system_keywords.h"
 #include "script/variables_keywords.h"
+#include "sound/sound_keywords.h"
 #include "text/text_keywords.h"
 #include "text/wait_keywords.h"
 
@@ -37,6 +38,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kArchiveKeywords,
 	kWaitKeywords,
 	kTextKeywords,
+	kSoundKeywords,
 };
 
 }  // namespace

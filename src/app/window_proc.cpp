@@ -55,6 +55,12 @@ void HandleCommand(Engine &e, int command) {
 		    platform::BoxAnswer::Yes)
 			e.app.restartRequest = true;
 		break;
+	case 40017:
+	case 40018:
+	case 40021:
+	case 40022:
+		SoundMenuCommand(e, command);
+		break;
 	default:
 		break;
 	}
@@ -117,6 +123,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
 		break;
 	case MsgType::Timer:
+		SoundServiceTick(e);
 		break;
 	}
 }

@@ -51,7 +51,10 @@ LocalTime Now() {
 }
 
 uint32_t NowMs() { return B()->nowMs(); }
-void SleepMs(uint32_t ms) { B()->sleepMs(ms); }
+void SleepMs(uint32_t ms) {
+	B()->sleepMs(ms);
+	AudioCatchUp();
+}
 
 // [SECTION] Messages
 
@@ -229,6 +232,21 @@ void AppendJsonString(std::string &out, std::string_view s) {
 	out += '"';
 }
 }  // namespace
+
+void EmitJsonFields(std::string_view type, const std::vector<JsonField> &fields) {
+	std::string line = "{\"type\":";
+	AppendJsonString(line, type);
+	for (const JsonField &f : fields) {
+		line += ',';
+		AppendJsonString(line, f.key);
+		line += ':';
+		if (f.raw) line += f.value;
+		else AppendJsonString(line, ToUtf8(f.value));
+	}
+	line += "}\n";
+	std::fwrite(line.data(), 1, line.size(), stdout);
+	std::fflush(stdout);
+}
 
 void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields) {
 	std::string line = "{\"type\":";

@@ -188,7 +188,8 @@ void HStop() {}
 void HSetFullScreen(bool) {}
 
 const Backend kHeadless = {HNowMs,      HSleepMs,   HPumpHost, HCreateWindow, HResizeWindow, HShowWindow,
-                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen};
+                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen,
+                           NowUs,       nullptr,    nullptr};
 
 }  // namespace
 

@@ -34,6 +34,7 @@ void CheckTimeout() {
 }
 
 uint32_t SNowMs() { return SDL_GetTicks(); }
+uint64_t SNowUs() { return static_cast<uint64_t>(SDL_GetTicks64()) * 1000; }
 
 void SSleepMs(uint32_t ms) {
 	SDL_Delay(ms);
@@ -228,7 +229,8 @@ void SSetFullScreen(bool on) {
 }
 
 const Backend kSdl = {SNowMs,          SSleepMs,  SPumpHost, SCreateWindow, SResizeWindow, SShowWindow,
-                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen};
+                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen,
+                      SNowUs,          SdlOpenAudio, SdlCloseAudio};
 
 }  // namespace
 

@@ -1,0 +1,299 @@
+// sound/sound.cpp: the channels, the file lookup and the life cycle.
+//
+// [SECTION] Output and life cycle
+// [SECTION] Sound channels
+// [SECTION] Wave channel
+// [SECTION] Files and --print-sound
+#include "sound/sound.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/engine.h"
+#include "common/fatal.h"
+#include "common/sjis.h"
+#include "interaction/waiting.h"
+#include "platform/platform.h"
+#include "resources/archive.h"
+#include "sound/decoders.h"
+#include "sound/wav_reader.h"
+
+namespace velmarin {
+
+// [SECTION] Output and life cycle
+
+void CatchUp() { platform::AudioCatchUp(); }
+
+void StartSound(Engine &e) {
+	SoundState &s = e.sound;
+	if (s.started) return;
+	std::string reason;
+	bool ok = platform::OpenAudio(RenderMixer, s.mixer.get(), reason);
+	s.started = true;
+	if (!ok && !s.deviceWarned) {
+		s.deviceWarned = true;
+		std::fprintf(stderr, "velmarin: no sound device (%s); playing without sound\n", reason.c_str());
+	}
+}
+
+void StopAllSoundNow(Engine &e, bool everything) {
+	SoundState &s = e.sound;
+	for (int c = 50; c <= 51; ++c) StopSoundChannel(e, c, true);
+	s.game.loopIntro.clear();
+	s.game.loopPart.clear();
+	s.mixer->loopState.store(0);
+	if (everything) {
+		StopWave(e, true);
+		for (int c = 0; c < 50; ++c)
+			if (s.playing[c] && s.looping[c]) StopSoundChannel(e, c, true);
+	}
+}
+
+void ResetSound(Engine &e) {
+	StopAllSoundNow(e, true);
+	e.sound.game = SoundState::Game{};
+	e.sound.mixer->voiceInMusic.store(0);
+}
+
+void ShutdownSound(Engine &e) {
+	SoundState &s = e.sound;
+	if (!s.started) return;
+	platform::CloseAudio();
+	{
+		std::lock_guard<std::mutex> hold(s.mixer->lock);
+		for (MixVoice &v : s.mixer->voices) {
+			v.active = false;
+			v.sound = nullptr;
+			v.stream = nullptr;
+		}
+	}
+	for (auto &p : s.sounds) p.reset();
+	s.started = false;
+}
+
+void SoundServiceTick(Engine &e) {
+	for (int c = 0; c <= 48; ++c)
+		if (e.sound.playing[c] && !e.sound.looping[c]) ChannelPlaying(e, c);
+}
+
+// [SECTION] Sound channels
+
+bool LoadChannel(Engine &e, int c, const std::vector<uint8_t> &bytes) {
+	ReleaseChannel(e, c);
+	std::span<const uint8_t> b(bytes);
+	std::optional<PcmSound> pcm;
+	if (b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0) {
+		if (std::optional<Decoded> d = DecodeOgg(b)) pcm = ToMixRate(d->channels, d->rate, std::move(d->samples));
+	} else {
+		pcm = ReadWav(b);
+	}
+	if (!pcm) return false;
+	auto owned = std::make_unique<PcmSound>(std::move(*pcm));
+	CatchUp();
+	{
+		std::lock_guard<std::mutex> hold(e.sound.mixer->lock);
+		MixVoice &v = e.sound.mixer->voices[c];
+		v.sound = owned.get();
+		v.pos = 0;
+		v.active = false;
+	}
+	e.sound.sounds[c] = std::move(owned);
+	return true;
+}
+
+void SetChannelAttenuation(Engine &e, int c, int32_t attenuation) {
+	CatchUp();
+	e.sound.mixer->voices[c].attenuation.store(attenuation);
+}
+
+void PlayChannel(Engine &e, int c, bool loop) {
+	SoundState &s = e.sound;
+	if (c == 0) SetChannelAttenuation(e, c, s.voiceAttenuation);
+	else if (c <= 49) SetChannelAttenuation(e, c, s.effectAttenuation);
+	CatchUp();
+	MixVoice &v = s.mixer->voices[c];
+	std::lock_guard<std::mutex> hold(s.mixer->lock);
+	// A failed load or an empty channel is not marked playing: its end would never come.
+	if (!v.sound) return;
+	s.playing[c] = true;
+	s.looping[c] = loop;
+	if (v.pos >= v.sound->Frames()) v.pos = 0;
+	v.loop = loop;
+	v.ended.store(0);
+	v.active = true;
+}
+
+void ReleaseChannel(Engine &e, int c) {
+	SoundState &s = e.sound;
+	s.playing[c] = false;
+	s.looping[c] = false;
+	if (!s.sounds[c]) return;
+	CatchUp();
+	{
+		std::lock_guard<std::mutex> hold(s.mixer->lock);
+		MixVoice &v = s.mixer->voices[c];
+		v.active = false;
+		v.sound = nullptr;
+		v.chain = -1;
+		v.pos = 0;
+	}
+	s.sounds[c].reset();
+	s.loadedNames[c].clear();
+}
+
+bool ChannelPlaying(Engine &e, int c) {
+	SoundState &s = e.sound;
+	if (!s.playing[c] || s.looping[c]) return false;
+	CatchUp();
+	if (!s.mixer->voices[c].ended.load()) return true;
+	ReleaseChannel(e, c);
+	return false;
+}
+
+void StopSoundChannel(Engine &e, int c, bool byCommand) {
+	SoundState &s = e.sound;
+	bool held = s.playing[c] && (s.looping[c] || !s.mixer->voices[c].ended.load());
+	if (byCommand && held) PrintSoundAction(c, {}, "stop", nullptr);
+	ReleaseChannel(e, c);
+}
+
+namespace {
+
+bool SilencedNow(const Engine &e) { return !e.sound.soundOn || (IsSkipping(e) && !e.sound.soundInSkip); }
+
+// The text after the last '.', lower case.
+std::string LowerExtension(std::string_view name) {
+	size_t dot = name.rfind('.');
+	return dot == std::string_view::npos ? std::string() : LowerAscii(name.substr(dot + 1));
+}
+
+[[noreturn]] void CannotOpen(const std::string &name) {
+	ReportFatal(Sj("ロードエラー"), SjFormat("ファイル%sを開けません。", name.c_str()));
+}
+
+}  // namespace
+
+void LoadSoundChannel(Engine &e, int c, const std::string &name, int play, bool voice) {
+	// Channel numbers outside 0-51 do nothing.
+	if (c < 0 || c >= kSoundChannels) return;
+	SoundState &s = e.sound;
+	StopSoundChannel(e, c, name.empty());
+	if (name.empty() || SilencedNow(e)) return;
+	bool quiet = s.noLoadError || s.noDv;
+	std::string ext = LowerExtension(name);
+	if (ext != "wav" && ext != "ogg") {
+		if (!quiet) CannotOpen(name);
+		return;
+	}
+	std::optional<std::vector<uint8_t>> bytes = FindSoundFile(e, name, quiet);
+	if (!bytes || !LoadChannel(e, c, *bytes)) return;
+	s.loadedNames[c] = name;
+	(void)voice;
+	const std::string &shown = name;
+	if (play < 0) {
+		PrintSoundAction(c, {}, "load", &shown);
+		return;
+	}
+	PlayChannel(e, c, play == 1);
+	PrintSoundPlay(c, {}, shown, play == 1, 100 - s.mixer->voices[c].attenuation.load(), true);
+}
+
+// [SECTION] Wave channel
+
+void StopWave(Engine &e, bool byCommand) {
+	SoundState &s = e.sound;
+	CatchUp();
+	bool held = s.wavePlaying && !s.mixer->voices[kWaveVoice].ended.load();
+	if (byCommand && held) PrintSoundAction(-1, "wave", "stop", nullptr);
+	{
+		std::lock_guard<std::mutex> hold(s.mixer->lock);
+		MixVoice &v = s.mixer->voices[kWaveVoice];
+		v.active = false;
+		v.sound = nullptr;
+	}
+	s.sounds[kWaveVoice].reset();
+	s.wavePlaying = false;
+	s.waveIsClickVoice = false;
+	s.game.waveName.clear();
+	s.game.waveLoop = false;
+}
+
+void PlayWave(Engine &e, const std::string &name, bool loop, bool clickVoice) {
+	SoundState &s = e.sound;
+	StopWave(e, name.empty());
+	if (name.empty() || SilencedNow(e)) return;
+	bool quiet = s.noLoadError;
+	if (LowerExtension(name) != "wav") {
+		if (!quiet) CannotOpen(name);
+		return;
+	}
+	std::optional<std::vector<uint8_t>> bytes = FindSoundFile(e, name, quiet);
+	if (!bytes) return;
+	s.game.waveName = name;
+	s.game.waveLoop = loop;
+	std::optional<PcmSound> pcm = ReadWav(*bytes);
+	if (!pcm) return;  // like the media player, a file it cannot play stays silent
+	auto owned = std::make_unique<PcmSound>(std::move(*pcm));
+	CatchUp();
+	{
+		std::lock_guard<std::mutex> hold(s.mixer->lock);
+		MixVoice &v = s.mixer->voices[kWaveVoice];
+		v.sound = owned.get();
+		v.pos = 0;
+		v.loop = loop;
+		v.ended.store(0);
+		v.active = true;
+	}
+	s.sounds[kWaveVoice] = std::move(owned);
+	s.wavePlaying = true;
+	s.waveIsClickVoice = clickVoice;
+	PrintSoundPlay(-1, "wave", name, loop, 0, false);
+}
+
+// [SECTION] Files and --print-sound
+
+std::optional<std::vector<uint8_t>> FindSoundFile(Engine &e, const std::string &name, bool quiet) {
+	if (std::optional<std::string> path = platform::ResolveGameFile(name)) {
+		FILE *f = std::fopen(path->c_str(), "rb");
+		if (f) {
+			std::vector<uint8_t> bytes;
+			uint8_t buf[65536];
+			size_t n;
+			while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+			std::fclose(f);
+			return bytes;
+		}
+	}
+	if (std::optional<MemberLocation> where = LocateMember(e, name)) return ReadMember(e, *where, name);
+	if (!quiet) CannotOpen(name);
+	return std::nullopt;
+}
+
+namespace {
+
+bool Printing() { return platform::IsHeadless() && platform::CurrentOptions().printSound; }
+
+platform::JsonField ChannelField(int c, std::string_view channelName) {
+	if (c >= 0) return {"channel", std::to_string(c), true};
+	return {"channel", std::string(channelName), false};
+}
+
+}  // namespace
+
+void PrintSoundPlay(int c, std::string_view channelName, const std::string &file, bool loop, int level,
+                    bool withLevel) {
+	if (!Printing()) return;
+	std::vector<platform::JsonField> f{ChannelField(c, channelName), {"action", "play"}, {"file", file},
+	                                   {"loop", loop ? "true" : "false", true}};
+	if (withLevel) f.push_back({"level", std::to_string(level), true});
+	platform::EmitJsonFields("sound", f);
+}
+
+void PrintSoundAction(int c, std::string_view channelName, std::string_view action, const std::string *file) {
+	if (!Printing()) return;
+	std::vector<platform::JsonField> f{ChannelField(c, channelName), {"action", std::string(action)}};
+	if (file) f.push_back({"file", *file});
+	platform::EmitJsonFields("sound", f);
+}
+
+}  // namespace velmarin
