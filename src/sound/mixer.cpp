@@ -88,9 +88,9 @@ double VoiceGain(const Mixer &m, const MixVoice &v, int index) {
 	return g;
 }
 
-void MixVoiceAt(Mixer &m, int index, double *acc, int n) {
+void MixVoiceAt(Mixer &m, int index, double *acc, int n, bool *mixed) {
 	MixVoice &v = m.voices[index];
-	if (!v.active) return;
+	if (!v.active || mixed[index]) return;
 	double gain = VoiceGain(m, v, index);
 	int played = v.stream ? MixStream(v, gain, acc, n) : v.sound ? MixSound(v, gain, acc, n) : n;
 	if (!v.active && v.chain >= 0 && played < n) {
@@ -102,6 +102,7 @@ void MixVoiceAt(Mixer &m, int index, double *acc, int n) {
 		next.loop = true;
 		next.pos = 0;
 		if (index == 50) m.loopState.store(2, std::memory_order_release);
+		mixed[nextIndex] = true;  // this block's part of it is mixed here
 		if (next.active) {
 			double g2 = VoiceGain(m, next, nextIndex);
 			MixSound(next, g2, acc + 2 * played, n - played);
@@ -150,7 +151,8 @@ void Mixer::Render(int16_t *out, int frames) {
 		int untilStep = static_cast<int>(kLoweringFrames - frame % kLoweringFrames);
 		int n = std::min({frames, kBlock, untilStep});
 		for (int i = 0; i < 2 * n; ++i) acc[i] = 0.0;
-		for (int v = 0; v < kVoiceCount; ++v) MixVoiceAt(*this, v, acc, n);
+		bool mixed[kVoiceCount] = {};
+		for (int v = 0; v < kVoiceCount; ++v) MixVoiceAt(*this, v, acc, n, mixed);
 		for (int i = 0; i < 2 * n; ++i) {
 			double x = acc[i];
 			x = x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);

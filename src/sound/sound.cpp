@@ -55,6 +55,10 @@ void ResetSound(Engine &e) {
 	e.sound.mixer->voiceInMusic.store(0);
 }
 
+SoundState::~SoundState() {
+	if (started) platform::CloseAudio();
+}
+
 void ShutdownSound(Engine &e) {
 	SoundState &s = e.sound;
 	if (!s.started) return;

@@ -62,6 +62,12 @@ struct SoundState {
 	std::array<std::string, kSoundChannels> loadedNames;  // the script's name of each loaded sound
 	bool wavePlaying = false;  // the wave channel holds a sound
 	bool waveIsClickVoice = false;
+
+	SoundState() = default;
+	SoundState(const SoundState &) = delete;
+	SoundState &operator=(const SoundState &) = delete;
+	// Closes the output if it still renders into this record's mixer.
+	~SoundState();
 };
 
 // [SECTION] Life cycle
