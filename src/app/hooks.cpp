@@ -6,7 +6,10 @@
 
 namespace velmarin {
 
-void StopAllSound(Engine &e) { StopAllSoundNow(e, true); }
+void StopAllSound(Engine &e) {
+	if (e.app.reportingFatal) StopSoundPrinting();
+	StopAllSoundNow(e, true, false);
+}
 void WriteGlobalFiles(Engine &) {}
 void FinaliseLayerPlugins(Engine &) {}
 void WriteErrorSave(Engine &) {}

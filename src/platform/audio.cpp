@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -155,5 +156,11 @@ void CloseAudio() {
 }
 
 bool AudioOnEngineClock() { return A().open && !A().onDevice; }
+
+std::string MidiSoundFont() {
+	const char *named = std::getenv("VELMARIN_SOUNDFONT");
+	std::string path = named && *named ? named : "/usr/share/sounds/sf2/default-GM.sf2";
+	return ::access(path.c_str(), R_OK) == 0 ? path : std::string();
+}
 
 }  // namespace velmarin::platform

@@ -217,6 +217,10 @@ bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath);
 // ~/.config/velmarin/ (host path ending in '/'); empty when neither is known.
 std::string UserConfigFolder();
 
+// The General MIDI sound font: $VELMARIN_SOUNDFONT, else Debian's
+// fluid-soundfont-gm (/usr/share/sounds/sf2/default-GM.sf2). Empty when none exists.
+std::string MidiSoundFont();
+
 // Dynamic libraries (native shared objects).
 void *OpenLibrary(const std::string &hostPath);
 void *LibrarySymbol(void *library, const char *name);

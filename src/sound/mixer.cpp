@@ -55,10 +55,11 @@ int MixSound(MixVoice &v, double gain, double *acc, int n) {
 	return done;
 }
 
-int MixStream(MixVoice &v, double gain, double *acc, int n) {
+int MixStream(Mixer &m, MixVoice &v, double gain, double *acc, int n) {
 	StreamRing &r = *v.stream;
 	int done = 0;
 	while (done < n) {
+		if (m.awaitStream && r.Available() < n - done) m.awaitStream(r, n - done, m.worker);
 		int32_t avail = r.Available();
 		if (avail == 0) {
 			if (r.finished.load(std::memory_order_acquire)) {
@@ -78,6 +79,7 @@ int MixStream(MixVoice &v, double gain, double *acc, int n) {
 		r.read.store(StreamRing::Add(readPos, take), std::memory_order_release);
 		done += take;
 	}
+	if (m.kickWorker) m.kickWorker(m.worker);
 	return n;  // a stream stalls in time with the output
 }
 
@@ -92,7 +94,7 @@ void MixVoiceAt(Mixer &m, int index, double *acc, int n, bool *mixed) {
 	MixVoice &v = m.voices[index];
 	if (!v.active || mixed[index]) return;
 	double gain = VoiceGain(m, v, index);
-	int played = v.stream ? MixStream(v, gain, acc, n) : v.sound ? MixSound(v, gain, acc, n) : n;
+	int played = v.stream ? MixStream(m, v, gain, acc, n) : v.sound ? MixSound(v, gain, acc, n) : n;
 	if (!v.active && v.chain >= 0 && played < n) {
 		// The loop part starts at the frame after the intro's last.
 		int nextIndex = v.chain;

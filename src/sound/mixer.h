@@ -57,6 +57,11 @@ struct Mixer {
 	std::atomic<int32_t> voiceInMusic{0};  // the music voice keeps its own (voice) attenuation
 	std::atomic<int32_t> loopState{0};     // 0 none, 1 intro on 50, 2 loop part on 51
 	int64_t frame = 0;                     // frames rendered (under the lock)
+	// The decoding worker: told when frames were taken; on the engine clock
+	// (awaitStream set) waited for when a stream is short.
+	void *worker = nullptr;
+	void (*kickWorker)(void *worker) = nullptr;
+	void (*awaitStream)(StreamRing &ring, int32_t frames, void *worker) = nullptr;
 
 	// Fills `frames` stereo frames.
 	void Render(int16_t *out, int frames);

@@ -28,7 +28,12 @@ void StartSound(Engine &e) {
 	SoundState &s = e.sound;
 	if (s.started) return;
 	std::string reason;
-	bool ok = platform::OpenAudio(RenderMixer, s.mixer.get(), reason);
+	Mixer &m = *s.mixer;
+	m.worker = &s.worker;
+	m.kickWorker = KickWorker;
+	bool ok = platform::OpenAudio(RenderMixer, &m, reason);
+	// On the engine clock the mixer waits for the worker, so runs repeat exactly.
+	if (platform::AudioOnEngineClock()) m.awaitStream = AwaitStreamFrames;
 	s.started = true;
 	if (!ok && !s.deviceWarned) {
 		s.deviceWarned = true;
@@ -36,21 +41,23 @@ void StartSound(Engine &e) {
 	}
 }
 
-void StopAllSoundNow(Engine &e, bool everything) {
+void StopAllSoundNow(Engine &e, bool everything, bool fades) {
 	SoundState &s = e.sound;
-	for (int c = 50; c <= 51; ++c) StopSoundChannel(e, c, true);
-	s.game.loopIntro.clear();
-	s.game.loopPart.clear();
-	s.mixer->loopState.store(0);
+	StopLoopMusic(e, true, fades);
+	StopCd(e, true, fades);
+	StopMidi(e, true);
 	if (everything) {
 		StopWave(e, true);
 		for (int c = 0; c < 50; ++c)
 			if (s.playing[c] && s.looping[c]) StopSoundChannel(e, c, true);
 	}
+	StopMusic(e, true, fades);
 }
 
 void ResetSound(Engine &e) {
-	StopAllSoundNow(e, true);
+	StartSound(e);
+	StopAllSoundNow(e, true, false);
+	e.sound.worker.Start();
 	e.sound.game = SoundState::Game{};
 	e.sound.mixer->voiceInMusic.store(0);
 }
@@ -62,6 +69,8 @@ SoundState::~SoundState() {
 void ShutdownSound(Engine &e) {
 	SoundState &s = e.sound;
 	if (!s.started) return;
+	// The quit flag, the worker woken and joined, then the device closed and the voices freed.
+	s.worker.Stop();
 	platform::CloseAudio();
 	{
 		std::lock_guard<std::mutex> hold(s.mixer->lock);
@@ -72,12 +81,14 @@ void ShutdownSound(Engine &e) {
 		}
 	}
 	for (auto &p : s.sounds) p.reset();
+	for (auto &p : s.streams) p.reset();
 	s.started = false;
 }
 
 void SoundServiceTick(Engine &e) {
 	for (int c = 0; c <= 48; ++c)
 		if (e.sound.playing[c] && !e.sound.looping[c]) ChannelPlaying(e, c);
+	CdServiceTick(e);
 }
 
 // [SECTION] Sound channels
@@ -275,7 +286,8 @@ std::optional<std::vector<uint8_t>> FindSoundFile(Engine &e, const std::string &
 
 namespace {
 
-bool Printing() { return platform::IsHeadless() && platform::CurrentOptions().printSound; }
+bool gPrintingStopped = false;
+bool Printing() { return !gPrintingStopped && platform::IsHeadless() && platform::CurrentOptions().printSound; }
 
 platform::JsonField ChannelField(int c, std::string_view channelName) {
 	if (c >= 0) return {"channel", std::to_string(c), true};
@@ -283,6 +295,8 @@ platform::JsonField ChannelField(int c, std::string_view channelName) {
 }
 
 }  // namespace
+
+void StopSoundPrinting() { gPrintingStopped = true; }
 
 void PrintSoundPlay(int c, std::string_view channelName, const std::string &file, bool loop, int level,
                     bool withLevel) {

@@ -16,6 +16,7 @@
 
 #include "sound/mixer.h"
 #include "sound/pcm.h"
+#include "sound/worker.h"
 
 namespace velmarin {
 
@@ -62,6 +63,17 @@ struct SoundState {
 	std::array<std::string, kSoundChannels> loadedNames;  // the script's name of each loaded sound
 	bool wavePlaying = false;  // the wave channel holds a sound
 	bool waveIsClickVoice = false;
+	SoundWorker worker;
+	std::array<std::shared_ptr<Stream>, kVoiceCount> streams;  // music, MIDI and CD
+	PcmSound emptySound;       // stands for an intro that did not load
+	bool loopMusicOn = false;  // channels 50 and 51 hold the loop music
+	int cdRestartTicks = 0;    // service ticks since a looping CD track ended
+	struct Fade {
+		bool active = false;
+		bool out = false;
+		int32_t att = 0, target = 0, step = 1;
+		uint32_t interval = 10, dueMs = 0;
+	} fade;
 
 	SoundState() = default;
 	SoundState(const SoundState &) = delete;
@@ -76,7 +88,7 @@ struct SoundState {
 void StartSound(Engine &e);
 // Every channel, the music and the CD stop; `everything` also the wave
 // channel and looping sound channels (non-looping ones finish).
-void StopAllSoundNow(Engine &e, bool everything);
+void StopAllSoundNow(Engine &e, bool everything, bool fades);
 // The engine reset's step: stop all, the names cleared.
 void ResetSound(Engine &e);
 // Stops everything and closes the output.
@@ -112,13 +124,39 @@ bool PlayVoiceToken(Engine &e, std::string_view token);
 // Window commands 40017/40018 (sound on/off), 40021/40022 (CD-DA on/off).
 void SoundMenuCommand(Engine &e, int command);
 
+// [SECTION] Music, loop music, MIDI and CD (sound/music.cpp, sound/cd_midi.cpp)
+
+// Music once or looping; `saved`: restarted by a load; `voice`: an mv voice. Empty: stop.
+void PlayMusic(Engine &e, const std::string &name, bool loop, bool saved, bool voice);
+// Stops the music, fading out first when a fade-out time is set and `fades`.
+void StopMusic(Engine &e, bool byCommand, bool fades);
+void PlayLoopMusic(Engine &e, const std::string &intro, const std::string &loopPart);
+void StopLoopMusic(Engine &e, bool byCommand, bool fades);
+// The fade of the music: one step when due (WaitTick).
+void AdvanceMusicFade(Engine &e);
+void PlayMidi(Engine &e, const std::string &name, bool loop);
+void StopMidi(Engine &e, bool byCommand);
+void PlayCd(Engine &e, int32_t track, bool loop, bool force);
+void StopCd(Engine &e, bool byCommand, bool fades);
+// The service tick's CD part: a looping track restarts after more than 10 ticks.
+void CdServiceTick(Engine &e);
+void SetCdOn(Engine &e, bool on);
+
+// A stream on voice v from the bytes (decoded by the worker); nullptr bytes: stop.
+void StartStreamVoice(Engine &e, int v, std::vector<uint8_t> bytes, bool loop, int32_t attenuation);
+void StopStreamVoice(Engine &e, int v);
+// True while voice v plays a stream that has not ended.
+bool StreamVoicePlaying(Engine &e, int v);
+
 // [SECTION] Files
 
 // The bytes of the sound file the script names: a plain file, else an
 // archive member. Missing: fatal "ファイル%sを開けません。" unless `quiet`.
 std::optional<std::vector<uint8_t>> FindSoundFile(Engine &e, const std::string &name, bool quiet);
 
-// --print-sound: one line per effect of a command.
+// --print-sound: one line per effect of a command. A fatal report's stop
+// of all sound (and what follows it) prints nothing.
+void StopSoundPrinting();
 void PrintSoundPlay(int c, std::string_view channelName, const std::string &file, bool loop, int level,
                     bool withLevel);
 void PrintSoundAction(int c, std::string_view channelName, std::string_view action, const std::string *file);

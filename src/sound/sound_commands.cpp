@@ -204,7 +204,7 @@ bool PlayVoiceToken(Engine &e, std::string_view token) {
 		return true;
 	}
 	if (first == 'm' && second == 'v') {
-		// The music stream plays the voice once the music joins (not yet).
+		PlayMusic(e, SjFormat("voice\\%s.mp3", std::string(token.substr(2)).c_str()), false, false, true);
 		return true;
 	}
 	return false;
@@ -214,8 +214,8 @@ void SoundMenuCommand(Engine &e, int command) {
 	switch (command) {
 	case 40017: e.sound.soundOn = true; break;
 	case 40018: e.sound.soundOn = false; break;  // what plays plays on; new sounds are silent
-	case 40021: e.sound.cdOn = true; break;
-	case 40022: e.sound.cdOn = false; break;
+	case 40021: SetCdOn(e, true); break;
+	case 40022: SetCdOn(e, false); break;
 	default: break;
 	}
 }

@@ -39,6 +39,16 @@ void CmdDsound(Engine &e);
 void CmdNoloaderror(Engine &e);
 void CmdNodv(Engine &e);
 void CmdSoundpressplgin(Engine &e);
+void CmdMp3(Engine &e);
+void CmdMp3save(Engine &e);
+void CmdMp3loop(Engine &e);
+void CmdMp3stop(Engine &e);
+void CmdLoopbgm(Engine &e);
+void CmdLoopbgmstop(Engine &e);
+void CmdPlay(Engine &e);
+void CmdPlayonce(Engine &e);
+void CmdPlaystop(Engine &e);
+void CmdStop(Engine &e);
 
 inline constexpr KeywordEntry kSoundKeywords[] = {
 	// name               handler                scope
@@ -82,6 +92,20 @@ inline constexpr KeywordEntry kSoundKeywords[] = {
 	{"noloaderror",       CmdNoloaderror,        KeywordScope::DefineOnly},
 	{"nodv",              CmdNodv,               KeywordScope::DefineOnly},
 	{"soundpressplgin",   CmdSoundpressplgin,    KeywordScope::DefineOnly},
+	{"mp3",               CmdMp3,                KeywordScope::Anywhere},
+	{"bgmonce",           CmdMp3,                KeywordScope::Anywhere},
+	{"mp3save",           CmdMp3save,            KeywordScope::Anywhere},
+	{"bgmsave",           CmdMp3save,            KeywordScope::Anywhere},
+	{"mp3loop",           CmdMp3loop,            KeywordScope::Anywhere},
+	{"bgm",               CmdMp3loop,            KeywordScope::Anywhere},
+	{"mp3stop",           CmdMp3stop,            KeywordScope::Anywhere},
+	{"bgmstop",           CmdMp3stop,            KeywordScope::Anywhere},
+	{"loopbgm",           CmdLoopbgm,            KeywordScope::Anywhere},
+	{"loopbgmstop",       CmdLoopbgmstop,        KeywordScope::Anywhere},
+	{"play",              CmdPlay,               KeywordScope::Anywhere},
+	{"playonce",          CmdPlayonce,           KeywordScope::Anywhere},
+	{"playstop",          CmdPlaystop,           KeywordScope::Anywhere},
+	{"stop",              CmdStop,               KeywordScope::Anywhere},
 };
 
 }  // namespace velmarin

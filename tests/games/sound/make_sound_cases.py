@@ -551,6 +551,204 @@ def case_volume_queries():
     c.write(audio=False)
 
 
+def cases_music():
+    """bgm loops without a gap at the music attenuation; bgmvol acts at once; bgmstop."""
+    c = Case("music-bgm")
+    m = tone(500, 11000, 25)
+    c.files["m.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(m))
+    v = c.play(53, 'bgm "m.wav"', m, loop=True)
+    c.expected.append(play_line("music", "m.wav", loop=True))
+    c.wait(30)
+    v.set_att(c.cmd("bgmvol 40"), 60)
+    c.wait(20)
+    v.stop = c.cmd("bgmstop")
+    c.expected.append(action_line("music", "stop"))
+    c.cmd("bgmstop")  # nothing plays: no line
+    c.wait(10)
+    c.end_frame = c.end()
+    c.write()
+
+
+def fade_steps(c, voice, out, start_att, target, ms):
+    """The fade inside a command: a step once an interval, blocking."""
+    span = (100 - start_att) if out else (100 - target)
+    interval = ms // span if span > 0 and ms > 0 else 10
+    att = start_att
+    while True:
+        if att == target:
+            break
+        att = min(att + 1, target) if out else max(att - 1, target)
+        voice.set_att(c.t.frame(), att)
+        c.t.sleep(max(interval, 1))
+
+
+def case_fades():
+    c = Case("music-fades", define=["defbgmvol 80"])
+    m = tone(3000, 12000, 30)
+    c.files["m.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(m))
+    c.cmd("mp3fadein 200")
+    # The music starts silent at the command's frame and rises to 20 in 2.5 ms steps.
+    c.lines.append('bgm "m.wav"')
+    c.t.statements(1)
+    v = Voice(53, stereo(m), c.t.frame(), 100, loop=True)
+    c.voices.append(v)
+    fade_steps(c, v, False, 100, 20, 200)
+    c.t.statements(1)
+    c.expected.append(play_line("music", "m.wav", loop=True, level=0))
+    c.wait(20)
+    c.cmd("mp3fadeout 100")
+    c.lines.append("bgmstop")
+    c.t.statements(1)
+    fade_steps(c, v, True, 20, 100, 100)
+    v.stop = c.t.frame()
+    c.t.statements(1)
+    c.expected.append(action_line("music", "stop"))
+    c.cmd("getbgmvol %1")  # back to its level after the fade-out
+    c.cmd("itoa $1,%1")
+    c.cmd('mesbox $1,"v"')
+    c.expected.append('{"type":"mesbox","title":"v","text":"80"}')
+    c.wait(10)
+    c.end_frame = c.end()
+    c.write()
+
+
+def case_loop_music():
+    c = Case("loopbgm-intro-then-loop")
+    intro = tone(1000, 9000, 50)
+    part = tone(700, 6000, 35, phase=5)
+    c.files["i.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(intro))
+    c.files["l.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(part))
+    c.cmd("bgmvol 90")
+    a = c.play(50, 'loopbgm "i.wav","l.wav"', intro, att=10)
+    b = Voice(51, stereo(part), a.start + len(intro), 10, loop=True)
+    c.voices.append(b)
+    c.expected += [play_line(50, "i.wav", level=90), action_line(51, "load", "l.wav")]
+    c.wait(100)
+    b.stop = c.cmd("loopbgmstop")
+    c.expected.append(action_line(51, "stop"))
+    c.wait(10)
+    c.end_frame = c.end()
+    c.write()
+
+
+def case_lowering():
+    c = Case("lowering-for-a-voice", define=["defbgmvol 80", "bgmdownmode 1"])
+    m = tone(2000, 10000, 40)
+    voice = tone(4000, 3000, 20)
+    c.files["m.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(m))
+    c.files["v.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(voice))
+    music = c.play(53, 'bgm "m.wav"', m, att=20, loop=True)
+    c.expected.append(play_line("music", "m.wav", loop=True, level=80))
+    c.wait(20)
+    v = c.play(0, 'dwave 0,"v.wav"', voice)
+    c.expected.append(play_line(0, "v.wav"))
+    c.wait(300)
+    c.end_frame = c.end()
+    # Every 441 frames: down by 2 while the voice plays (not below half the level), back up after.
+    S = 20
+    L, N = 100 - S, S
+    for F in range(441, c.end_frame + 1, 441):
+        plays = v.start < F <= v.start + len(voice)
+        if plays and 100 - N > L // 2:
+            N += 2
+            if 100 - N < L // 4:
+                N = 100 - L // 2
+            music.set_att(F, N)
+        elif not plays and N != S:
+            N = max(N - 2, S)
+            music.set_att(F, N)
+    c.write()
+
+
+def case_music_voice():
+    c = Case("mv-voice-on-the-music", define=["defvoicevol 60"])
+    voice = tone(3000, 9000, 30)
+    c.files["voice/hi.mp3"] = wav_bytes(1, 2, RATE, 16, pcm16(voice))  # the music picks its decoder by content
+    c.cmd("mp3fadeout 500")
+    v = c.play(53, "mvhi", voice, att=40)
+    c.expected.append(play_line("music", "voice\\hi.mp3", level=60))
+    c.wait(10)
+    c.cmd("bgmvol 30")  # the voice keeps the voice volume
+    c.wait(10)
+    v.stop = c.cmd("mp3stop")  # a voice stops without a fade
+    c.expected.append(action_line("music", "stop"))
+    c.wait(10)
+    c.end_frame = c.end()
+    c.write()
+
+
+def case_cd():
+    c = Case("cd-tracks")
+    tracks = {n: tone(800 + 100 * n, 4000 * n, 20 + n) for n in (1, 2, 3)}
+    for n, t in tracks.items():
+        c.files["cd/TRACK%02d.wav" % n] = wav_bytes(1, 2, RATE, 16, pcm16(t))
+    c.files["cd/track09.txt"] = b"not a track"
+    c.cmd("setcdvol 32767")
+    v = c.play(55, 'play "*7"', tracks[3])  # cut to the highest track
+    v.gains = [(v.start, 32767 / 65535.0)]
+    c.expected.append('{"type":"sound","channel":"cd","action":"play","track":3,"loop":true}')
+    c.cmd('play "*7"')  # the track that plays: nothing changes
+    c.wait(10)
+    v.stop = c.cmd("playstop")
+    c.expected.append(action_line("cd", "stop"))
+    c.wait(10)
+    c.end_frame = c.end()
+    c.write()
+
+
+def case_print_only():
+    """The stop-all seams, skip mode and a click, seen through --print-sound."""
+    a = wav_bytes(1, 2, RATE, 16, pcm16(tone(20000, 3000, 30)))
+    c = Case("winexec-stops-all")
+    c.files["a.wav"] = a
+    c.cmd('dwaveloop 2,"a.wav"')
+    c.cmd('dwave 3,"a.wav"')  # plays once: left to finish
+    c.cmd('waveloop "a.wav"')
+    c.cmd('bgm "a.wav"')
+    c.cmd('winexec "prog",0')
+    c.cmd("end")
+    c.expected += [play_line(2, "a.wav", loop=True), play_line(3, "a.wav"), play_line("wave", "a.wav", True, None),
+                   play_line("music", "a.wav", True), action_line("wave", "stop"), action_line(2, "stop"),
+                   action_line("music", "stop"), '{"type":"winexec","command":"prog"}']
+    c.write(audio=False)
+
+    c = Case("fatal-report-prints-no-stop")
+    c.files["a.wav"] = a
+    c.cmd('dwaveloop 2,"a.wav"')
+    c.cmd("goto *nowhere")
+    c.expected += [play_line(2, "a.wav", loop=True),
+                   '{"type":"fatal","title":"ラベルエラー","text":"ラベル*nowhereは存在しません'
+                   '\\n\\n0.txt line:5\\n\\n|*start\\n|dwaveloop 2,\\"a.wav\\"\\n>goto *nowhere"}']
+    c.exit = 1
+    c.write(audio=False)
+
+    c = Case("skip-mode-silences-effects")
+    c.files["a.wav"] = a
+    c.lines += ["wait 10", 'dwave 1,"a.wav"', 'wave "a.wav"', 'bgm "a.wav"', "end"]
+    c.expected.append(play_line("music", "a.wav", True))
+    c.write(audio=False)
+    with open(os.path.join(HERE, c.name, "events"), "w") as f:
+        f.write("command 40006\n")
+
+    c = Case("click-stops-the-voice")
+    c.files["voice/a.wav"] = a
+    c.lines += ["va", "click", "dva", "click", "end"]
+    c.expected += [play_line("wave", "voice\\a.wav", level=None), action_line("wave", "stop"),
+                   play_line(0, "voice\\a.wav")]
+    c.write(audio=False)
+    with open(os.path.join(HERE, c.name, "events"), "w") as f:
+        f.write("wait 20\nclick\nwait 20\nclick\n")
+
+
+def case_music_missing():
+    c = Case("music-missing-fatal")
+    c.cmd('bgm "none.ogg"')
+    c.expected.append('{"type":"fatal","title":"ロードエラー","text":"ファイルnone.oggを開けません。'
+                      '\\n\\n0.txt line:4\\n\\n|game\\n|*start\\n>bgm \\"none.ogg\\""}')
+    c.exit = 1
+    c.write(audio=False)
+
+
 def main():
     case_pcm_passes_bit_for_bit()
     case_formats()
@@ -563,6 +761,14 @@ def main():
     case_noloaderror()
     case_ogg()
     case_volume_queries()
+    cases_music()
+    case_fades()
+    case_loop_music()
+    case_lowering()
+    case_music_voice()
+    case_cd()
+    case_print_only()
+    case_music_missing()
 
 
 if __name__ == "__main__":
