@@ -14,14 +14,6 @@
 
 namespace velmarin {
 
-namespace {
-
-[[noreturn]] void CannotOpen(const std::string &name) {
-	ReportFatal(Sj("ロードエラー"), SjFormat("ファイル%sを開けません。", name.c_str()));
-}
-
-}  // namespace
-
 // [SECTION] MIDI
 
 void StopMidi(Engine &e, bool byCommand) {
@@ -40,11 +32,9 @@ void PlayMidi(Engine &e, const std::string &name, bool loop) {
 	s.game.midiLoop = loop;
 	// Our choice: the extension check ignores case ("x.MID" is MIDI too).
 	size_t dot = name.rfind('.');
-	if (dot == std::string::npos || LowerAscii(name.substr(dot + 1)) != "mid") {
-		if (!s.noLoadError) CannotOpen(name);
-		return;
-	}
-	std::optional<std::vector<uint8_t>> bytes = FindSoundFile(e, name, s.noLoadError);
+	bool isMidi = dot != std::string::npos && LowerAscii(name.substr(dot + 1)) == "mid";
+	std::optional<std::vector<uint8_t>> bytes =
+		isMidi ? FindSoundFile(e, name, s.noLoadError) : ConvertWithPlugin(e, name, true, s.noLoadError);
 	if (!bytes) return;
 	StartStreamVoice(e, kMidiVoice, std::move(*bytes), loop, 0);
 	PrintSoundPlay(-1, "midi", name, loop, 0, false);

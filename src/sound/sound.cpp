@@ -15,6 +15,8 @@
 #include "interaction/waiting.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
+#include "resources/library_cache.h"
+#include "resources/member_stream.h"
 #include "sound/decoders.h"
 #include "sound/wav_reader.h"
 
@@ -196,11 +198,8 @@ void LoadSoundChannel(Engine &e, int c, const std::string &name, int play, bool 
 	if (name.empty() || SilencedNow(e)) return;
 	bool quiet = s.noLoadError || s.noDv;
 	std::string ext = LowerExtension(name);
-	if (ext != "wav" && ext != "ogg") {
-		if (!quiet) CannotOpen(name);
-		return;
-	}
-	std::optional<std::vector<uint8_t>> bytes = FindSoundFile(e, name, quiet);
+	std::optional<std::vector<uint8_t>> bytes =
+		ext == "wav" || ext == "ogg" ? FindSoundFile(e, name, quiet) : ConvertWithPlugin(e, name, false, quiet);
 	if (!bytes || !LoadChannel(e, c, *bytes)) return;
 	s.loadedNames[c] = name;
 	(void)voice;
@@ -238,11 +237,8 @@ void PlayWave(Engine &e, const std::string &name, bool loop, bool clickVoice) {
 	StopWave(e, name.empty());
 	if (name.empty() || SilencedNow(e)) return;
 	bool quiet = s.noLoadError;
-	if (LowerExtension(name) != "wav") {
-		if (!quiet) CannotOpen(name);
-		return;
-	}
-	std::optional<std::vector<uint8_t>> bytes = FindSoundFile(e, name, quiet);
+	std::optional<std::vector<uint8_t>> bytes =
+		LowerExtension(name) == "wav" ? FindSoundFile(e, name, quiet) : ConvertWithPlugin(e, name, false, quiet);
 	if (!bytes) return;
 	s.game.waveName = name;
 	s.game.waveLoop = loop;
@@ -267,19 +263,60 @@ void PlayWave(Engine &e, const std::string &name, bool loop, bool clickVoice) {
 
 // [SECTION] Files and --print-sound
 
-std::optional<std::vector<uint8_t>> FindSoundFile(Engine &e, const std::string &name, bool quiet) {
+std::optional<FoundSound> FindSoundPath(Engine &e, const std::string &name, bool quiet) {
+	FoundSound f;
 	if (std::optional<std::string> path = platform::ResolveGameFile(name)) {
-		FILE *f = std::fopen(path->c_str(), "rb");
-		if (f) {
-			std::vector<uint8_t> bytes;
-			uint8_t buf[65536];
-			size_t n;
-			while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-			std::fclose(f);
-			return bytes;
-		}
+		f.hostPath = *path;
+		return f;
 	}
-	if (std::optional<MemberLocation> where = LocateMember(e, name)) return ReadMember(e, *where, name);
+	if (std::optional<ExtractedFile> x = ExtractMember(e, name)) {
+		f.hostPath = x->hostPath;
+		f.temp = std::move(*x);
+		return f;
+	}
+	if (!quiet) CannotOpen(name);
+	return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> ReadSoundFile(const std::string &hostPath) {
+	FILE *f = std::fopen(hostPath.c_str(), "rb");
+	if (!f) return std::nullopt;
+	std::vector<uint8_t> bytes;
+	uint8_t buf[65536];
+	size_t n;
+	while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+	std::fclose(f);
+	return bytes;
+}
+
+std::optional<std::vector<uint8_t>> FindSoundFile(Engine &e, const std::string &name, bool quiet) {
+	std::optional<FoundSound> f = FindSoundPath(e, name, quiet);
+	if (!f) return std::nullopt;
+	std::optional<std::vector<uint8_t>> bytes = ReadSoundFile(f->hostPath);
+	if (!bytes && !quiet) CannotOpen(name);
+	return bytes;
+}
+
+std::optional<std::vector<uint8_t>> ConvertWithPlugin(Engine &e, const std::string &name, bool midi, bool quiet) {
+	SoundState &s = e.sound;
+	std::string ext = LowerExtension(name);
+	for (const std::string &entry : s.plugins) {
+		size_t bar = entry.find('|');
+		if (bar == std::string::npos || entry.substr(bar + 1) != ext) continue;
+		std::optional<FoundSound> src = FindSoundPath(e, name, quiet);
+		if (!src) return std::nullopt;
+		using Expand = int (*)(const char *, const char *);
+		auto expand = reinterpret_cast<Expand>(GetPluginProc(e.libraries, entry.substr(0, bar), "expand"));
+		if (!expand || platform::TempFolder().empty()) return std::nullopt;  // a plug-in without expand: nothing plays
+		std::string dst = platform::TempFolder() + (midi ? "/Velmtmp.mid" : "/Velmtmp.wav");
+		std::remove(dst.c_str());
+		expand(src->hostPath.c_str(), dst.c_str());
+		std::optional<std::vector<uint8_t>> bytes = ReadSoundFile(dst);
+		std::remove(dst.c_str());
+		// No file or an empty one: nothing plays, silently.
+		if (!bytes || bytes->empty()) return std::nullopt;
+		return bytes;
+	}
 	if (!quiet) CannotOpen(name);
 	return std::nullopt;
 }

@@ -17,6 +17,7 @@
 #include "sound/mixer.h"
 #include "sound/pcm.h"
 #include "sound/worker.h"
+#include "resources/member_stream.h"
 
 namespace velmarin {
 
@@ -149,6 +150,19 @@ void StopStreamVoice(Engine &e, int v);
 bool StreamVoicePlaying(Engine &e, int v);
 
 // [SECTION] Files
+
+struct FoundSound {
+	std::string hostPath;
+	std::optional<ExtractedFile> temp;  // an archive member, extracted for now
+};
+// The file the script names: a plain file, else an archive member written
+// to the temporary folder. Missing: fatal "ファイル%sを開けません。" unless `quiet`.
+std::optional<FoundSound> FindSoundPath(Engine &e, const std::string &name, bool quiet);
+// A file of another type, converted by the sound plug-in for its extension
+// (soundpressplgin): expand(source, destination) with host paths, the
+// destination Velmtmp.wav or Velmtmp.mid in the temporary folder. No entry:
+// the load error unless `quiet`; no expand, or no or an empty result: silence.
+std::optional<std::vector<uint8_t>> ConvertWithPlugin(Engine &e, const std::string &name, bool midi, bool quiet);
 
 // The bytes of the sound file the script names: a plain file, else an
 // archive member. Missing: fatal "ファイル%sを開けません。" unless `quiet`.

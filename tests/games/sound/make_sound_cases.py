@@ -749,6 +749,83 @@ def case_music_missing():
     c.write(audio=False)
 
 
+def midi_bytes():
+    def vlq(n):
+        out = [n & 0x7F]
+        n >>= 7
+        while n:
+            out.append((n & 0x7F) | 0x80)
+            n >>= 7
+        return bytes(reversed(out))
+    trk = vlq(0) + bytes([0xC0, 0]) + vlq(0) + bytes([0x90, 60, 100]) + vlq(48) + bytes([0x80, 60, 0])
+    trk += vlq(0) + b"\xff\x2f\x00"
+    return b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(trk)) + trk
+
+
+def case_midi():
+    """MIDI through fluidsynth: the print lines (the synthesizer's samples are its own)."""
+    c = Case("midi-play-and-stop")
+    c.files["a.mid"] = midi_bytes()
+    c.files["b.MID"] = midi_bytes()
+    c.cmd('play "a.mid"')
+    c.cmd("wait 20")
+    c.cmd('playonce "b.MID"')  # our choice: the extension check ignores case
+    c.cmd("wait 20")
+    c.cmd("playstop")
+    c.cmd('play "c.wav"')  # not MIDI and no plug-in for it
+    c.expected += [play_line("midi", "a.mid", True, None), play_line("midi", "b.MID", False, None),
+                   action_line("midi", "stop"),
+                   '{"type":"fatal","title":"ロードエラー","text":"ファイルc.wavを開けません。'
+                   '\\n\\n0.txt line:9\\n\\n|wait 20\\n|playstop\\n>play \\"c.wav\\""}']
+    c.exit = 1
+    c.write(audio=False)
+
+
+def case_sound_off():
+    c = Case("sound-off-silences-effects")
+    a = wav_bytes(1, 2, RATE, 16, pcm16(tone(2000, 3000, 30)))
+    c.files["a.wav"] = a
+    c.lines += ["wait 10", 'dwave 1,"a.wav"', 'wave "a.wav"', 'bgm "a.wav"', "wait 10", 'dwave 2,"a.wav"', "end"]
+    c.expected += [play_line("music", "a.wav", True), play_line(2, "a.wav")]
+    c.write(audio=False)
+    with open(os.path.join(HERE, c.name, "events"), "w") as f:
+        f.write("command 40018\nwait 12\ncommand 40017\n")
+
+
+def case_archive_and_codings():
+    """Sounds from arc.kro, an MP3 as music and a FLAC CD track (decoded by Debian's tools for the expectation)."""
+    arc = os.path.join(HERE, "..", "..", "..", "build", "tools", "velmarin-arc", "velmarin-arc")
+    for tool in ("lame", "flac"):
+        if not shutil.which(tool):
+            sys.exit("make_sound_cases: %s is needed" % tool)
+    c = Case("archive-mp3-flac", define=["kro"])
+    a = tone(1500, 9000, 33)
+    t2 = tone(2200, 7000, 41)
+    with tempfile.TemporaryDirectory() as tmp:
+        pack = os.path.join(tmp, "pack", "se")
+        os.makedirs(pack)
+        with open(os.path.join(pack, "hit.wav"), "wb") as f:
+            f.write(wav_bytes(1, 2, RATE, 16, pcm16(a)))
+        subprocess.run([arc, "create", "-q", os.path.join(tmp, "arc.kro"), os.path.join(tmp, "pack")], check=True)
+        with open(os.path.join(tmp, "arc.kro"), "rb") as f:
+            c.files["arc.kro"] = f.read()
+        src = os.path.join(tmp, "t.wav")
+        with open(src, "wb") as f:
+            f.write(wav_bytes(1, 2, RATE, 16, pcm16(t2)))
+        subprocess.run(["flac", "-s", "-f", "--no-seektable", "-o", os.path.join(tmp, "t.flac"), src], check=True)
+        with open(os.path.join(tmp, "t.flac"), "rb") as f:
+            c.files["cd/track02.flac"] = f.read()
+        c.files["cd/track01.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(tone(100, 1000, 10)))
+    c.play(1, 'dwave 1,"se\\hit.wav"', a)
+    c.expected.append(play_line(1, "se\\hit.wav"))
+    c.wait(40)
+    c.play(55, 'playonce "*2"', t2)
+    c.expected.append('{"type":"sound","channel":"cd","action":"play","track":2,"loop":false}')
+    c.wait(60)
+    c.end_frame = c.end()
+    c.write()
+
+
 def main():
     case_pcm_passes_bit_for_bit()
     case_formats()
@@ -769,6 +846,9 @@ def main():
     case_cd()
     case_print_only()
     case_music_missing()
+    case_midi()
+    case_sound_off()
+    case_archive_and_codings()
 
 
 if __name__ == "__main__":
