@@ -795,7 +795,7 @@ def case_sound_off():
 def case_archive_and_codings():
     """Sounds from arc.kro, an MP3 as music and a FLAC CD track (decoded by Debian's tools for the expectation)."""
     arc = os.path.join(HERE, "..", "..", "..", "build", "tools", "velmarin-arc", "velmarin-arc")
-    for tool in ("lame", "flac"):
+    for tool in ("lame", "flac", "mpg123"):
         if not shutil.which(tool):
             sys.exit("make_sound_cases: %s is needed" % tool)
     c = Case("archive-mp3-flac", define=["kro"])
@@ -816,9 +816,24 @@ def case_archive_and_codings():
         with open(os.path.join(tmp, "t.flac"), "rb") as f:
             c.files["cd/track02.flac"] = f.read()
         c.files["cd/track01.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(tone(100, 1000, 10)))
+        msrc = os.path.join(tmp, "m.wav")
+        with open(msrc, "wb") as f:
+            f.write(wav_bytes(1, 2, RATE, 16, pcm16(tone(6000, 8000, 60))))
+        mp3 = os.path.join(tmp, "m.mp3")
+        subprocess.run(["lame", "--quiet", "-b", "128", "--noreplaygain", msrc, mp3], check=True)
+        with open(mp3, "rb") as f:
+            c.files["m.mp3"] = f.read()
+        mdec = os.path.join(tmp, "mdec.wav")
+        subprocess.run(["mpg123", "-q", "-w", mdec, mp3], check=True)
+        with open(mdec, "rb") as f:
+            d = f.read()
+        d = d[d.index(b"data") + 8:]
+        music = [struct.unpack_from("<hh", d, i) for i in range(0, len(d) - 3, 4)]
     c.play(1, 'dwave 1,"se\\hit.wav"', a)
     c.expected.append(play_line(1, "se\\hit.wav"))
     c.wait(40)
+    c.play(53, 'mp3 "m.mp3"', music)
+    c.expected.append(play_line("music", "m.mp3"))
     c.play(55, 'playonce "*2"', t2)
     c.expected.append('{"type":"sound","channel":"cd","action":"play","track":2,"loop":false}')
     c.wait(60)
