@@ -123,7 +123,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
 		break;
 	case MsgType::Timer:
-		SoundServiceTick(e);
+		ServiceTick(e);
 		break;
 	}
 }

@@ -96,6 +96,14 @@ uint64_t EngineFrame() {
 
 bool OpenAudio(AudioRenderFn render, void *user, std::string &reason) {
 	AudioState &a = A();
+	const Backend *backend = State().backend;
+	if (a.open && a.user == user) {
+		// A retry: only the device.
+		if (a.onDevice || State().options.headless || !backend || !backend->openAudio) return a.onDevice;
+		AudioCatchUp();
+		a.onDevice = backend->openAudio(render, user, reason);
+		return a.onDevice;
+	}
 	a.render = render;
 	a.user = user;
 	a.open = true;

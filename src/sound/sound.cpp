@@ -28,7 +28,8 @@ void CatchUp() { platform::AudioCatchUp(); }
 
 void StartSound(Engine &e) {
 	SoundState &s = e.sound;
-	if (s.started) return;
+	// Once; dsound tries again after a device that would not open.
+	if (s.started && !s.deviceFailed) return;
 	std::string reason;
 	Mixer &m = *s.mixer;
 	m.worker = &s.worker;
@@ -37,6 +38,7 @@ void StartSound(Engine &e) {
 	// On the engine clock the mixer waits for the worker, so runs repeat exactly.
 	if (platform::AudioOnEngineClock()) m.awaitStream = AwaitStreamFrames;
 	s.started = true;
+	s.deviceFailed = !ok && !platform::IsHeadless();
 	if (!ok && !s.deviceWarned) {
 		s.deviceWarned = true;
 		std::fprintf(stderr, "velmarin: no sound device (%s); playing without sound\n", reason.c_str());
@@ -56,10 +58,12 @@ void StopAllSoundNow(Engine &e, bool everything, bool fades) {
 	StopMusic(e, true, fades);
 }
 
+void StartSoundThread(Engine &e) { e.sound.worker.Start(); }
+
 void ResetSound(Engine &e) {
 	StartSound(e);
 	StopAllSoundNow(e, true, false);
-	e.sound.worker.Start();
+	StartSoundThread(e);
 	e.sound.game = SoundState::Game{};
 	e.sound.mixer->voiceInMusic.store(0);
 }
@@ -87,7 +91,7 @@ void ShutdownSound(Engine &e) {
 	s.started = false;
 }
 
-void SoundServiceTick(Engine &e) {
+void ServiceTick(Engine &e) {
 	for (int c = 0; c <= 48; ++c)
 		if (e.sound.playing[c] && !e.sound.looping[c]) ChannelPlaying(e, c);
 	CdServiceTick(e);

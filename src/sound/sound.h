@@ -58,6 +58,7 @@ struct SoundState {
 	std::unique_ptr<Mixer> mixer = std::make_unique<Mixer>();
 	bool started = false;        // the output is open
 	bool deviceWarned = false;
+	bool deviceFailed = false;  // a window whose sound device would not open
 	std::array<std::unique_ptr<PcmSound>, kVoiceCount> sounds;  // what each voice may play
 	std::array<bool, kSoundChannels> playing{};
 	std::array<bool, kSoundChannels> looping{};
@@ -90,12 +91,14 @@ void StartSound(Engine &e);
 // Every channel, the music and the CD stop; `everything` also the wave
 // channel and looping sound channels (non-looping ones finish).
 void StopAllSoundNow(Engine &e, bool everything, bool fades);
-// The engine reset's step: stop all, the names cleared.
+// Starts the decoding worker the first time only.
+void StartSoundThread(Engine &e);
+// The engine reset's step: stop all, the names cleared, the worker started.
 void ResetSound(Engine &e);
 // Stops everything and closes the output.
 void ShutdownSound(Engine &e);
 // The window's 30 ms timer: releases ended channels 0-48.
-void SoundServiceTick(Engine &e);
+void ServiceTick(Engine &e);
 
 // [SECTION] Channels
 
