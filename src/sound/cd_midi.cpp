@@ -84,7 +84,7 @@ std::optional<std::vector<uint8_t>> TrackBytes(int track) {
 	return std::nullopt;
 }
 
-void StartCd(Engine &e) {
+void StartCd(Engine &e, bool byCommand) {
 	SoundState &s = e.sound;
 	StopStreamVoice(e, kCdVoice);
 	if (!s.cdOn || s.game.cdTrack < 1) return;
@@ -97,7 +97,7 @@ void StartCd(Engine &e) {
 	// The CD loops by restarting from the service tick, not in the stream.
 	StartStreamVoice(e, kCdVoice, std::move(*bytes), false, 0);
 	s.cdRestartTicks = 0;
-	if (platform::IsHeadless() && platform::CurrentOptions().printSound)
+	if (byCommand && platform::IsHeadless() && platform::CurrentOptions().printSound)
 		platform::EmitJsonFields("sound", {{"channel", "cd"},
 		                                   {"action", "play"},
 		                                   {"track", std::to_string(t), true},
@@ -109,8 +109,9 @@ void StartCd(Engine &e) {
 void StopCd(Engine &e, bool byCommand, bool fades) {
 	SoundState &s = e.sound;
 	if (s.game.cdTrack < 0) return;
-	bool held = StreamVoicePlaying(e, kCdVoice);
-	if (held && fades && s.cdFadeOutMs > 0 && !e.app.cdFadeOff) {
+	// The CD holds its track also between the end and the restart of a loop.
+	bool held = s.streams[kCdVoice] != nullptr;
+	if (fades && s.cdFadeOutMs > 0 && !e.app.cdFadeOff) {
 		// Kept: the fade blocks for its time plus a second.
 		Mixer &m = *s.mixer;
 		int32_t v = m.cdVolume.load();
@@ -145,7 +146,7 @@ void PlayCd(Engine &e, int32_t track, bool loop, bool force) {
 	if (!force) StopCd(e, false, true);
 	s.game.cdTrack = track;
 	s.game.cdLoop = loop;
-	StartCd(e);
+	StartCd(e, true);
 }
 
 void CdServiceTick(Engine &e) {
@@ -155,7 +156,7 @@ void CdServiceTick(Engine &e) {
 	// Kept: a looping track restarts after more than 10 ticks.
 	if (++s.cdRestartTicks > 10) {
 		s.cdRestartTicks = 0;
-		StartCd(e);
+		StartCd(e, false);
 	}
 }
 
@@ -164,7 +165,7 @@ void SetCdOn(Engine &e, bool on) {
 	if (s.cdOn == on) return;
 	s.cdOn = on;
 	if (!on) StopStreamVoice(e, kCdVoice);
-	else if (s.game.cdTrack > 0) StartCd(e);
+	else if (s.game.cdTrack > 0) StartCd(e, false);
 }
 
 }  // namespace velmarin

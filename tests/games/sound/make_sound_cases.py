@@ -168,6 +168,8 @@ def ms_encode_mono(samples, block=128):
 class Timeline:
     def __init__(self):
         self.us = 0
+        self.timer_last = None  # the window's 30 ms timer, from its start
+        self.on_tick = None     # called at each timer message a wait takes
 
     def statements(self, n):
         self.us += 10 * n
@@ -179,7 +181,12 @@ class Timeline:
         deadline = self.us // 1000 + ms
         while True:
             self.sleep(2)
-            if self.us // 1000 >= deadline:
+            now = self.us // 1000
+            if self.timer_last is not None and now - self.timer_last >= 30:
+                self.timer_last = now
+                if self.on_tick:
+                    self.on_tick()
+            if now >= deadline:
                 return
 
     def frame(self):
@@ -251,6 +258,7 @@ class Case:
         # The define section: each line is a command and a line feed; `game` returns.
         self.t.statements(2 * len(define) + 1)
         self.t.sleep(500)
+        self.t.timer_last = self.t.us // 1000
         self.t.sleep(5)
         self.voices = []
         self.files = {}
@@ -841,6 +849,128 @@ def case_archive_and_codings():
     c.write()
 
 
+def case_cd_fade_and_loop():
+    """cdfadeout: 99 steps of the CD volume, then a second; a looping track restarts after more than 10 ticks."""
+    c = Case("cd-fade-and-loop")
+    t2 = tone(900, 6000, 25)
+    t1 = tone(100, 1000, 10)
+    c.files["cd/track01.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(t1))
+    c.files["cd/track02.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(t2))
+    voices = []
+    v = c.play(55, 'play "*2"', t2)
+    voices.append(v)
+    c.expected.append('{"type":"sound","channel":"cd","action":"play","track":2,"loop":true}')
+    ticks = [0]
+
+    def tick():
+        cur = voices[-1]
+        if c.t.frame() > cur.start + len(t2):  # ended: count the tick
+            ticks[0] += 1
+            if ticks[0] > 10:
+                ticks[0] = 0
+                nv = Voice(55, stereo(t2), c.t.frame())
+                c.voices.append(nv)
+                voices.append(nv)
+    c.t.on_tick = tick
+    c.wait(700)
+    c.t.on_tick = None
+    assert len(voices) >= 2, "the track did not restart in the model"
+    c.cmd("cdfadeout 200")
+    cur = voices[-1]
+    c.lines.append("playstop")
+    c.t.statements(1)
+    for k in range(99, 0, -1):
+        cur.gains.append((c.t.frame(), (65535 * k // 100) / 65535.0))
+        c.t.sleep(2)
+    c.expected.append(action_line("cd", "stop"))
+    cur.stop = c.t.frame()
+    c.t.sleep(1000)
+    c.t.statements(1)
+    c.cmd("getcdvol %1")
+    c.cmd("itoa $1,%1")
+    c.cmd('mesbox $1,"cd"')
+    c.expected.append('{"type":"mesbox","title":"cd","text":"65535"}')
+    c.end_frame = c.end()
+    c.write()
+
+
+def case_fade_in_skip_mode():
+    """While skipping a fade takes an eighth of its time."""
+    c = Case("music-fade-skip-eighth")
+    m = tone(2000, 12000, 30)
+    c.files["m.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(m))
+    c.wait(10)  # the skip command is taken here
+    c.cmd("mp3fadein 800")
+    c.lines.append('bgm "m.wav"')
+    c.t.statements(1)
+    v = Voice(53, stereo(m), c.t.frame(), 100, loop=True)
+    c.voices.append(v)
+    fade_steps(c, v, False, 100, 0, 800 // 8)
+    c.t.statements(1)
+    c.expected.append(play_line("music", "m.wav", loop=True, level=0))
+    c.wait(20)
+    c.end_frame = c.end()
+    c.write()
+    with open(os.path.join(HERE, c.name, "events"), "w") as f:
+        f.write("command 40006\n")
+
+
+def case_more_commands():
+    a = wav_bytes(1, 2, RATE, 16, pcm16(tone(20000, 3000, 30)))
+    c = Case("more-commands", define=["delbgmvol", "dsound", "mode_wave_demo"])
+    c.files["a.wav"] = a
+    c.files["a.mid"] = midi_bytes()
+    c.files["cd/track01.wav"] = a
+    c.files["cd/track02.wav"] = a
+    c.lines += [
+        'mp3save "a.wav"', 'bgmonce "a.wav"', 'bgmsave "a.wav"', 'mp3loop "a.wav"', 'mp3 ""',
+        'wave "a.wav"', "wavestop", "wavestop",
+        'dwaveloop 3,"a.wav"', "chvol 3,-1", "chvol 70,50", "voltest",
+        'play "a.mid"', 'play "*2"', 'waveloop "a.wav"', 'bgm "a.wav"', "stop",
+        "setcdvol -5", "getcdvol %1", "setcdrestorevol 1000", "restorecdvol", "getcdvol %2",
+        "resetcdrestorevol", "setcdvol 70000", "restorecdvol", "getcdvol %3",
+        "itoa $1,%1", "itoa $2,%2", "itoa $3,%3", 'mesbox $1+","+$2+","+$3,"cd"',
+        "getsevol $1"]
+    c.expected += [
+        play_line("music", "a.wav"), play_line("music", "a.wav"), play_line("music", "a.wav"),
+        play_line("music", "a.wav", True), action_line("music", "stop"),
+        play_line("wave", "a.wav", level=None), action_line("wave", "stop"),
+        play_line(3, "a.wav", True), action_line(3, "stop"),
+        play_line("midi", "a.mid", True, None),
+        '{"type":"sound","channel":"cd","action":"play","track":2,"loop":true}',
+        play_line("wave", "a.wav", True, None), play_line("music", "a.wav", True),
+        action_line("cd", "stop"), action_line("midi", "stop"), action_line("wave", "stop"),
+        action_line("music", "stop"),
+        '{"type":"mesbox","title":"cd","text":"0,1000,65535"}',
+        '{"type":"fatal","title":"構文エラー","text":"getsevolの第一引数は数字変数です。'
+        '\\n\\n0.txt line:37\\n\\n|itoa $3,%3\\n|mesbox $1+\\",\\"+$2+\\",\\"+$3,\\"cd\\"\\n>getsevol "}']
+    c.exit = 1
+    c.write(audio=False)
+
+    c = Case("getmp3vol-message")
+    c.lines += ["getmp3vol 5"]
+    c.expected.append('{"type":"fatal","title":"構文エラー","text":"getbgmvolの第一引数は数字変数です。'
+                      '\\n\\n0.txt line:4\\n\\n|game\\n|*start\\n>getmp3vol "}')
+    c.exit = 1
+    c.write(audio=False)
+
+    c = Case("soundpressplgin-too-many", define=['soundpressplgin "p%d.dll|x%d"' % (i, i) for i in range(51)])
+    c.lines += ["end"]
+    c.expected.append('{"type":"fatal","title":"エラー","text":"Sound press plug-in設定が多すぎます。'
+                      '\\n\\n0.txt line:52\\n\\n|soundpressplgin \\"p48.dll|x48\\"\\n|soundpressplgin \\"p49.dll|x49\\"'
+                      '\\n>soundpressplgin \\"p50.dll|x50\\""}')
+    c.exit = 1
+    c.write(audio=False)
+
+    c = Case("mode-wave-demo-in-skip", define=["mode_wave_demo"])
+    c.files["a.wav"] = a
+    c.lines += ["wait 10", 'dwave 1,"a.wav"', 'wave "a.wav"', "end"]
+    c.expected += [play_line(1, "a.wav"), play_line("wave", "a.wav", level=None)]
+    c.write(audio=False)
+    with open(os.path.join(HERE, c.name, "events"), "w") as f:
+        f.write("command 40006\n")
+
+
 def main():
     case_pcm_passes_bit_for_bit()
     case_formats()
@@ -864,6 +994,9 @@ def main():
     case_midi()
     case_sound_off()
     case_archive_and_codings()
+    case_cd_fade_and_loop()
+    case_fade_in_skip_mode()
+    case_more_commands()
 
 
 if __name__ == "__main__":
