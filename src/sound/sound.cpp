@@ -75,7 +75,9 @@ SoundState::~SoundState() {
 void ShutdownSound(Engine &e) {
 	SoundState &s = e.sound;
 	if (!s.started) return;
-	// The quit flag, the worker woken and joined, then the device closed and the voices freed.
+	// Every frame up to the exit while the worker still serves, then the quit
+	// flag, the worker woken and joined, the device closed and the voices freed.
+	CatchUp();
 	s.worker.Stop();
 	platform::CloseAudio();
 	{
@@ -194,7 +196,7 @@ std::string LowerExtension(std::string_view name) {
 
 }  // namespace
 
-void LoadSoundChannel(Engine &e, int c, const std::string &name, int play, bool voice) {
+void LoadSoundChannel(Engine &e, int c, const std::string &name, int play) {
 	// Channel numbers outside 0-51 do nothing.
 	if (c < 0 || c >= kSoundChannels) return;
 	SoundState &s = e.sound;
@@ -206,14 +208,12 @@ void LoadSoundChannel(Engine &e, int c, const std::string &name, int play, bool 
 		ext == "wav" || ext == "ogg" ? FindSoundFile(e, name, quiet) : ConvertWithPlugin(e, name, false, quiet);
 	if (!bytes || !LoadChannel(e, c, *bytes)) return;
 	s.loadedNames[c] = name;
-	(void)voice;
-	const std::string &shown = name;
 	if (play < 0) {
-		PrintSoundAction(c, {}, "load", &shown);
+		PrintSoundAction(c, {}, "load", &name);
 		return;
 	}
 	PlayChannel(e, c, play == 1);
-	PrintSoundPlay(c, {}, shown, play == 1, 100 - s.mixer->voices[c].attenuation.load(), true);
+	PrintSoundPlay(c, {}, name, play == 1, 100 - s.mixer->voices[c].attenuation.load(), true);
 }
 
 // [SECTION] Wave channel

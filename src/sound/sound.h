@@ -117,7 +117,7 @@ void PlayWave(Engine &e, const std::string &name, bool loop, bool clickVoice);
 void StopWave(Engine &e, bool byCommand);
 
 // The sound-channel load of dwave and its family; play: -1 load only, 0 once, 1 looping.
-void LoadSoundChannel(Engine &e, int c, const std::string &name, int play, bool voice);
+void LoadSoundChannel(Engine &e, int c, const std::string &name, int play);
 void StopSoundChannel(Engine &e, int c, bool byCommand);
 
 // The hooks.

@@ -36,15 +36,15 @@ void CmdWavestop(Engine &e) { StopWave(e, true); }
 
 void CmdDwave(Engine &e) {
 	int32_t c = ChannelOperandThenComma(e);
-	LoadSoundChannel(e, c, ReadStringExpr(e), 0, false);
+	LoadSoundChannel(e, c, ReadStringExpr(e), 0);
 }
 void CmdDwaveloop(Engine &e) {
 	int32_t c = ChannelOperandThenComma(e);
-	LoadSoundChannel(e, c, ReadStringExpr(e), 1, false);
+	LoadSoundChannel(e, c, ReadStringExpr(e), 1);
 }
 void CmdDwaveload(Engine &e) {
 	int32_t c = ChannelOperandThenComma(e);
-	LoadSoundChannel(e, c, ReadStringExpr(e), -1, false);
+	LoadSoundChannel(e, c, ReadStringExpr(e), -1);
 }
 
 namespace {
@@ -173,7 +173,7 @@ void CmdSoundpressplgin(Engine &e) {
 
 void PlayUiSoundOn(Engine &e, std::string_view name) {
 	if (name.empty()) return;
-	LoadSoundChannel(e, 10, std::string(name), 0, false);
+	LoadSoundChannel(e, 10, std::string(name), 0);
 }
 
 bool VoiceIsPlayingNow(const Engine &e) {
@@ -200,7 +200,7 @@ bool PlayVoiceToken(Engine &e, std::string_view token) {
 		return true;
 	}
 	if (first == 'd' && second == 'v') {
-		LoadSoundChannel(e, 0, SjFormat("voice\\%s.wav", std::string(token.substr(2)).c_str()), 0, true);
+		LoadSoundChannel(e, 0, SjFormat("voice\\%s.wav", std::string(token.substr(2)).c_str()), 0);
 		return true;
 	}
 	if (first == 'm' && second == 'v') {
