@@ -18,10 +18,11 @@ namespace velmarin {
 
 // [SECTION] Stream voices
 
-void StartStreamVoice(Engine &e, int v, std::vector<uint8_t> bytes, bool loop, int32_t attenuation) {
+void StartStreamVoice(Engine &e, int v, std::vector<uint8_t> bytes, bool loop, int32_t attenuation,
+                      SourceMaker maker) {
 	SoundState &s = e.sound;
 	StopStreamVoice(e, v);
-	std::shared_ptr<Stream> st = s.worker.Open(std::move(bytes), MakeMusicSource, loop);
+	std::shared_ptr<Stream> st = s.worker.Open(std::move(bytes), maker ? maker : MakeMusicSource, loop);
 	CatchUp();
 	{
 		std::lock_guard<std::mutex> hold(s.mixer->lock);

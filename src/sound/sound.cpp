@@ -18,6 +18,7 @@
 #include "resources/library_cache.h"
 #include "resources/member_stream.h"
 #include "sound/decoders.h"
+#include "sound/sources.h"
 #include "sound/wav_reader.h"
 
 namespace velmarin {
@@ -223,13 +224,7 @@ void StopWave(Engine &e, bool byCommand) {
 	CatchUp();
 	bool held = s.wavePlaying && !s.mixer->voices[kWaveVoice].ended.load();
 	if (byCommand && held) PrintSoundAction(-1, "wave", "stop", nullptr);
-	{
-		std::lock_guard<std::mutex> hold(s.mixer->lock);
-		MixVoice &v = s.mixer->voices[kWaveVoice];
-		v.active = false;
-		v.sound = nullptr;
-	}
-	s.sounds[kWaveVoice].reset();
+	StopStreamVoice(e, kWaveVoice);
 	s.wavePlaying = false;
 	s.waveIsClickVoice = false;
 	s.game.waveName.clear();
@@ -246,20 +241,8 @@ void PlayWave(Engine &e, const std::string &name, bool loop, bool clickVoice) {
 	if (!bytes) return;
 	s.game.waveName = name;
 	s.game.waveLoop = loop;
-	std::optional<PcmSound> pcm = ReadWav(*bytes);
-	if (!pcm) return;  // like the media player, a file it cannot play stays silent
-	auto owned = std::make_unique<PcmSound>(std::move(*pcm));
-	CatchUp();
-	{
-		std::lock_guard<std::mutex> hold(s.mixer->lock);
-		MixVoice &v = s.mixer->voices[kWaveVoice];
-		v.sound = owned.get();
-		v.pos = 0;
-		v.loop = loop;
-		v.ended.store(0);
-		v.active = true;
-	}
-	s.sounds[kWaveVoice] = std::move(owned);
+	// Decoded by the worker; like the media player, a file it cannot play stays silent.
+	StartStreamVoice(e, kWaveVoice, std::move(*bytes), loop, 0, MakeWaveSource);
 	s.wavePlaying = true;
 	s.waveIsClickVoice = clickVoice;
 	PrintSoundPlay(-1, "wave", name, loop, 0, false);

@@ -146,8 +146,9 @@ void StopCd(Engine &e, bool byCommand, bool fades);
 void CdServiceTick(Engine &e);
 void SetCdOn(Engine &e, bool on);
 
-// A stream on voice v from the bytes (decoded by the worker); nullptr bytes: stop.
-void StartStreamVoice(Engine &e, int v, std::vector<uint8_t> bytes, bool loop, int32_t attenuation);
+// A stream on voice v from the bytes, decoded by the worker (by `maker`, else as music).
+void StartStreamVoice(Engine &e, int v, std::vector<uint8_t> bytes, bool loop, int32_t attenuation,
+                      SourceMaker maker = nullptr);
 void StopStreamVoice(Engine &e, int v);
 // True while voice v plays a stream that has not ended.
 bool StreamVoicePlaying(Engine &e, int v);

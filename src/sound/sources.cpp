@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "sound/decoders.h"
+#include "sound/wav_reader.h"
 
 namespace velmarin {
 namespace {
@@ -117,6 +118,12 @@ std::unique_ptr<StreamSource> MakeMidiSource(const std::vector<uint8_t> &bytes, 
 	auto m = std::make_unique<MidiSource>(s.synth, bytes, loop);
 	if (!m->Begin()) return nullptr;
 	return m;
+}
+
+std::unique_ptr<StreamSource> MakeWaveSource(const std::vector<uint8_t> &bytes, bool) {
+	std::optional<PcmSound> s = ReadWav(std::span<const uint8_t>(bytes));
+	if (!s) return nullptr;
+	return MakePcmSource(std::move(*s));
 }
 
 std::unique_ptr<StreamSource> MakeMusicSource(const std::vector<uint8_t> &bytes, bool loop) {

@@ -13,6 +13,9 @@ namespace velmarin {
 // not decode: nullptr (silence).
 std::unique_ptr<StreamSource> MakeMusicSource(const std::vector<uint8_t> &bytes, bool loop);
 
+// The wave channel's file: a RIFF WAVE file, else nullptr (silence).
+std::unique_ptr<StreamSource> MakeWaveSource(const std::vector<uint8_t> &bytes, bool loop);
+
 // A decoded sound played from memory.
 std::unique_ptr<StreamSource> MakePcmSource(PcmSound sound);
 
