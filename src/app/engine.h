@@ -20,6 +20,7 @@
 #include "script/random.h"
 #include "script/script_text.h"
 #include "script/variables.h"
+#include "sound/sound.h"
 #include "text/display_text.h"
 #include "text/font.h"
 #include "text/text_window.h"
@@ -48,6 +49,7 @@ struct Engine {
 	Selection selection;
 	ButtonState buttons;
 	TrapState traps;
+	SoundState sound;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

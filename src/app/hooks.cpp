@@ -6,21 +6,19 @@
 
 namespace velmarin {
 
-void StopAllSound(Engine &) {}
+void StopAllSound(Engine &e) {
+	if (e.app.reportingFatal) StopSoundPrinting();
+	StopAllSoundNow(e, true, false);
+}
 void WriteGlobalFiles(Engine &) {}
 void FinaliseLayerPlugins(Engine &) {}
 void WriteErrorSave(Engine &) {}
-void StopClickVoice(Engine &) {}
+void StopClickVoice(Engine &e) { StopClickVoiceNow(e); }
 
-bool PlayVoiceShorthand(Engine &, std::string_view token) {
-	// v<name> and dv<name> play voice\<name>.wav, mv<name> voice\<name>.mp3;
-	// they are accepted now and play once the sound channels exist.
-	if (!token.empty() && token[0] == 'v') return true;
-	return token.size() >= 2 && (token.substr(0, 2) == "dv" || token.substr(0, 2) == "mv");
-}
+bool PlayVoiceShorthand(Engine &e, std::string_view token) { return PlayVoiceToken(e, token); }
 
-void PlayUiSound(Engine &, std::string_view) {}
-bool VoiceIsPlaying(const Engine &) { return false; }
+void PlayUiSound(Engine &e, std::string_view name) { PlayUiSoundOn(e, name); }
+bool VoiceIsPlaying(const Engine &e) { return VoiceIsPlayingNow(e); }
 bool SkipAllowedHere(const Engine &) { return true; }
 bool OpenSystemMenu(Engine &) { return false; }
 void ShowBacklog(Engine &) {}

@@ -19,6 +19,7 @@
 #include "script/string_keywords.h"
 #include "script/system_keywords.h"
 #include "script/variables_keywords.h"
+#include "sound/sound_keywords.h"
 #include "text/text_keywords.h"
 #include "text/wait_keywords.h"
 
@@ -47,6 +48,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kSelectionKeywords,
 	kButtonKeywords,
 	kTrapKeywords,
+	kSoundKeywords,
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace velmarin {
 
 void Reinitialise(Engine &e) {
 	// Steps 10 to 30; the steps of subsystems still to come join in their place.
+	StartSound(e);                               // 1: the sound output, once
 	SetKinsokuDefaults(e.text.window);           // 10
 	e.debug.logToFile = false;                   // 10
 	e.exec.userCommands.clear();                 // 11
@@ -53,6 +54,7 @@ void Reinitialise(Engine &e) {
 
 void EngineReset(Engine &e) {
 	CloseCsvFile(e);
+	ResetSound(e);  // stop all with fade times ignored, the names cleared
 	e.app.resetPending = false;
 	ResetTextWindow(e);    // 5, 6: the page log, the window's reset values
 	ResetWaits(e);         // 5, 7: skip and automatic modes off, the default cursors
@@ -73,6 +75,7 @@ void Shutdown(Engine &e) {
 	// Only when the environment file was read in this run, so an early end
 	// cannot reset the player's settings.
 	if (e.app.environmentRead) WriteGlobalFiles(e);
+	ShutdownSound(e);
 }
 
 }  // namespace velmarin

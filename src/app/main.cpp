@@ -51,6 +51,10 @@ const char kUsage[] =
 	"                      --headless as JSON lines. Exit 0 none found, 1 some\n"
 	"  --font FILE         draw every face of the script with this font file\n"
 	"  --integer-scale     scale the window's picture by whole factors only\n"
+	"  --audio-out FILE    headless: write every frame of sound played to FILE as a\n"
+	"                      WAV file (44,100 Hz, 16-bit stereo PCM)\n"
+	"  --print-sound       headless: write each sound started, loaded or stopped by a\n"
+	"                      command as a JSON line\n"
 	"  --help              show this text\n"
 	"  --version           show the version\n"
 	"\n"
@@ -105,6 +109,12 @@ int main(int argc, char **argv) {
 			const char *v = value(a);
 			if (!v) return BadUsage("--font needs a font file");
 			request.fontFile = Absolute(v);
+		} else if (!std::strcmp(a, "--audio-out")) {
+			const char *v = value(a);
+			if (!v) return BadUsage("--audio-out needs a file name");
+			options.audioOutFile = Absolute(v);
+		} else if (!std::strcmp(a, "--print-sound")) {
+			options.printSound = true;
 		} else if (!std::strcmp(a, "--integer-scale")) {
 			options.integerScale = true;
 		} else if (!std::strcmp(a, "--events") || !std::strcmp(a, "--screenshot")) {
@@ -124,6 +134,7 @@ int main(int argc, char **argv) {
 			return BadUsage("more than one game folder given");
 		}
 	}
+	if (!options.audioOutFile.empty() && !options.headless) return BadUsage("--audio-out needs --headless");
 	if (folder.empty()) folder = ".";
 	request.gameFolder = folder;
 

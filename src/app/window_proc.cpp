@@ -55,6 +55,12 @@ void HandleCommand(Engine &e, int command) {
 		    platform::BoxAnswer::Yes)
 			e.app.restartRequest = true;
 		break;
+	case 40017:
+	case 40018:
+	case 40021:
+	case 40022:
+		SoundMenuCommand(e, command);
+		break;
 	default:
 		break;
 	}
@@ -125,6 +131,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		PaintWindow(e, WholeScreen(e));
 		break;
 	case MsgType::Timer:
+		ServiceTick(e);
 		DebugWindowTick(e);
 		break;
 	case MsgType::DebugWindow:

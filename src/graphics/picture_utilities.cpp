@@ -63,7 +63,7 @@ Surface BlackWhiteToAlpha(const Surface &b, const Surface &w, bool trim) {
 namespace {
 
 // The file name without its folder and extension.
-std::string BaseName(std::string_view name) {
+std::string FileStem(std::string_view name) {
 	size_t slash = name.find_last_of("\\/");
 	if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
 	size_t dot = name.rfind('.');
@@ -124,7 +124,7 @@ void CmdBmpcut(Engine &e) {
 	Picture p;
 	LoadPictureOrJpeg(e, p, tag);
 	Surface s = ConvertTo24(p.surface);
-	const std::string base = BaseName(tag.substr(std::min(tag.size(), tag.find(';') + 1)));
+	const std::string base = FileStem(tag.substr(std::min(tag.size(), tag.find(';') + 1)));
 	// Whole tiles only. Kept: from ten tiles on, names such as _a110 collide.
 	for (int row = 0; row < s.height / h; ++row)
 		for (int col = 0; col < s.width / w; ++col) {

@@ -16,7 +16,6 @@ namespace velmarin {
 
 namespace {
 
-inline constexpr int32_t kSoundChannels = 52;
 
 struct ProgramReader {
 	std::string_view t;

@@ -29,6 +29,10 @@ struct Backend {
 	Point (*mousePosition)();
 	void (*warpMouse)(int x, int y);
 	bool (*setCursor)(const uint8_t *rgba, int width, int height, int hotX, int hotY);  // nullptr rgba: the arrow
+	uint64_t (*nowUs)() = nullptr;  // engine time in microseconds, for the audio clock
+	// The sound device: opens it with the render function; false with a reason.
+	bool (*openAudio)(AudioRenderFn render, void *user, std::string &reason) = nullptr;
+	void (*closeAudio)() = nullptr;
 };
 
 // What the window shows: red-green-blue bytes, rows top-down, no padding.
@@ -60,6 +64,8 @@ PlatformState &State();
 
 const Backend *HeadlessBackend();
 const Backend *SdlBackend(std::string &error);  // nullptr when no display can be opened
+bool SdlOpenAudio(AudioRenderFn render, void *user, std::string &reason);
+void SdlCloseAudio();
 
 // Queues a host event and keeps the key state.
 void QueueHostMessage(const Message &message);

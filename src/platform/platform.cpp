@@ -57,7 +57,10 @@ LocalTime Now() {
 
 uint32_t NowMs() { return B()->nowMs(); }
 void detail::CheckTimeLimit() { B()->checkTimeout(); }
-void SleepMs(uint32_t ms) { B()->sleepMs(ms); }
+void SleepMs(uint32_t ms) {
+	B()->sleepMs(ms);
+	AudioCatchUp();
+}
 
 // [SECTION] Messages
 
@@ -359,6 +362,13 @@ std::string JsonQuoted(std::string_view sjis) { return JsonString(sjis); }
 
 void EmitAutomationJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &rawFields) {
 	if (State().options.headless) EmitJsonRaw(type, rawFields);
+}
+
+void EmitJsonFields(std::string_view type, const std::vector<JsonField> &fields) {
+	std::vector<std::pair<std::string, std::string>> raw;
+	raw.reserve(fields.size());
+	for (const JsonField &f : fields) raw.emplace_back(f.key, f.raw ? f.value : JsonString(f.value));
+	EmitJsonRaw(type, raw);
 }
 
 }  // namespace velmarin::platform

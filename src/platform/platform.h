@@ -31,6 +31,8 @@ struct Options {
 	std::string screenshotFile;  // host path written at exit; empty: none
 	bool printText = false;      // headless: every display-text statement as a JSON line
 	bool integerScale = false;   // window: scale the picture by whole factors only
+	std::string audioOutFile;    // headless: host path of the WAV file of every frame played
+	bool printSound = false;     // headless: every sound a command starts or stops as a JSON line
 };
 
 // Chooses and starts the back end. Returns false with a reason (UTF-8) when
@@ -78,6 +80,25 @@ struct LocalTime {
 	int year, month, day, hour, minute, second, weekday;  // weekday 0 = Sunday
 };
 LocalTime Now();
+
+// [SECTION] Audio output
+
+// One output: 44,100 frames a second, 16-bit stereo. The engine's mixer
+// fills it through a render function: in a window SDL's audio thread calls
+// it; headless (and in a window without a sound device) the platform calls
+// it on the engine clock, where frame n is engine time n/44,100 s.
+inline constexpr int kAudioRate = 44100;
+using AudioRenderFn = void (*)(int16_t *out, int frames, void *user);
+// Starts the output. False with a reason when the window has no sound
+// device; the render function then runs on the engine clock all the same.
+bool OpenAudio(AudioRenderFn render, void *user, std::string &reason);
+// Renders the last frames on the engine clock, completes --audio-out, stops.
+void CloseAudio();
+// On the engine clock: renders every frame up to now (called at every sleep
+// and before the engine changes what plays). Nothing while a device plays.
+void AudioCatchUp();
+// True when the output runs on the engine clock (headless or no device).
+bool AudioOnEngineClock();
 
 // [SECTION] Window messages
 
@@ -233,6 +254,13 @@ std::string JsonString(std::string_view sjis);
 void EmitAutomationJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &rawFields);
 // A Shift-JIS text as a quoted JSON string in UTF-8.
 std::string JsonQuoted(std::string_view sjis);
+// The same with values that are JSON already (numbers, true/false) where
+// `raw` is set; the other values are Shift-JIS strings.
+struct JsonField {
+	std::string key, value;
+	bool raw = false;
+};
+void EmitJsonFields(std::string_view type, const std::vector<JsonField> &fields);
 
 // [SECTION] Process services (the same for both back ends)
 
@@ -259,6 +287,10 @@ std::vector<std::string> ListFolder(const std::string &hostPath);
 // The folder of the player's own settings, $XDG_CONFIG_HOME/velmarin/ or
 // ~/.config/velmarin/ (host path ending in '/'); empty when neither is known.
 std::string UserConfigFolder();
+
+// The General MIDI sound font: $VELMARIN_SOUNDFONT, else Debian's
+// fluid-soundfont-gm (/usr/share/sounds/sf2/default-GM.sf2). Empty when none exists.
+std::string MidiSoundFont();
 
 // Dynamic libraries (native shared objects).
 void *OpenLibrary(const std::string &hostPath);

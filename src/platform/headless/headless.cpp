@@ -263,7 +263,8 @@ bool HSetCursor(const uint8_t *, int, int, int, int) { return true; }
 
 const Backend kHeadless = {HNowMs,      HSleepMs,   HPumpHost, HCreateWindow, HResizeWindow, HShowWindow,
                            HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen,
-                           CheckTimeout,    HMousePosition, HWarpMouse, HSetCursor};
+                           CheckTimeout,    HMousePosition, HWarpMouse, HSetCursor,   NowUs,
+                           nullptr,         nullptr};
 
 }  // namespace
 

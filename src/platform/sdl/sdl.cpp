@@ -41,6 +41,7 @@ void CheckTimeout() {
 }
 
 uint32_t SNowMs() { return SDL_GetTicks(); }
+uint64_t SNowUs() { return static_cast<uint64_t>(SDL_GetTicks64()) * 1000; }
 
 void SSleepMs(uint32_t ms) {
 	SDL_Delay(ms);
@@ -300,7 +301,8 @@ bool SSetCursor(const uint8_t *rgba, int width, int height, int hotX, int hotY) 
 
 const Backend kSdl = {SNowMs,          SSleepMs,  SPumpHost, SCreateWindow, SResizeWindow, SShowWindow,
                       SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen,
-                      CheckTimeout,    SMousePosition,  SWarpMouse, SSetCursor};
+                      CheckTimeout,    SMousePosition,  SWarpMouse, SSetCursor,   SNowUs,
+                      SdlOpenAudio,    SdlCloseAudio};
 
 }  // namespace
 

@@ -39,6 +39,8 @@ const char kScript[] =
 	"prnum 4,7,0,0,10,10,#ffffff\n"
 	"btndef clear : btn 5,1,1,10,10,0,0 : maskbtn 3 : btntime 100 : getcursor\n"
 	"trap *deeper : lr_trap2 stop : timertrap *deeper,1000\n"
+	"waveloop \"snd.wav\"\n"
+	"dwaveloop 3,\"snd.wav\"\n"
 	"テキスト\n"
 	"end\n";
 
@@ -61,6 +63,12 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	                             0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
 	std::ofstream(folder / "pic.bmp", std::ios::binary).write(reinterpret_cast<const char *>(bmp), sizeof bmp);
 
+	// A short 16-bit stereo WAV for the sound channels.
+	const unsigned char wav[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+	                             1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0,
+	                             'd', 'a', 't', 'a', 8, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0};
+	std::ofstream(folder / "snd.wav", std::ios::binary).write(reinterpret_cast<const char *>(wav), sizeof wav);
+
 	auto used = StartedEngine(folder);
 	try {
 		RunStatements(*used, false);
@@ -68,6 +76,7 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	}
 	ASSERT_EQ(used->vars.numeric[1], 5);
 	ASSERT_GT(used->calls.game.depth, 0);
+	ASSERT_FALSE(used->sound.game.waveName.empty());
 	EngineReset(*used);
 	auto fresh = StartedEngine(folder);
 
@@ -81,6 +90,7 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	EXPECT_TRUE(used->text.window.game == fresh->text.window.game);
 	EXPECT_TRUE(used->text.game == fresh->text.game);
 	EXPECT_TRUE(used->scene.game == fresh->scene.game);
+	EXPECT_TRUE(used->sound.game == fresh->sound.game);
 	EXPECT_TRUE(used->text == fresh->text);
 	EXPECT_TRUE(used->scene == fresh->scene);
 	EXPECT_TRUE(used->input == fresh->input);
