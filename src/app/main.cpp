@@ -33,6 +33,10 @@ const char kUsage[] =
 	"  --print-text        headless: write each display-text statement as a JSON line\n"
 	"  --font FILE         draw every face of the script with this font file\n"
 	"  --integer-scale     scale the window's picture by whole factors only\n"
+	"  --data-dir DIR      write saves, global files and every file the game writes\n"
+	"                      in DIR (default: the game folder if it can be written,\n"
+	"                      else $XDG_DATA_HOME/velmarin/GAME/ or\n"
+	"                      ~/.local/share/velmarin/GAME/); reads look there first\n"
 	"  --help              show this text\n"
 	"  --version           show the version\n"
 	"\n"
@@ -82,6 +86,10 @@ int main(int argc, char **argv) {
 			const char *v = value(a);
 			if (!v) return BadUsage("--font needs a font file");
 			request.fontFile = Absolute(v);
+		} else if (!std::strcmp(a, "--data-dir")) {
+			const char *v = value(a);
+			if (!v) return BadUsage("--data-dir needs a folder");
+			request.dataDir = Absolute(v);
 		} else if (!std::strcmp(a, "--integer-scale")) {
 			options.integerScale = true;
 		} else if (!std::strcmp(a, "--events") || !std::strcmp(a, "--screenshot")) {

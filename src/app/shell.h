@@ -15,6 +15,7 @@ struct RunRequest {
 	std::string gameFolder;  // host path
 	bool printText = false;
 	std::string fontFile;  // host path: every face drawn with this file
+	std::string dataDir;   // host path (--data-dir); empty: chosen at start
 };
 
 int RunEngine(Engine &e, const RunRequest &request);

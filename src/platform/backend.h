@@ -59,6 +59,8 @@ void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string
 bool WritePng(const std::string &hostPath, const WindowImage &image);
 // The host's local date and time.
 LocalTime HostLocalTime();
+// Before a path in the save root is handed out: the data folder is made and named once.
+void NoteSaveRootWrite();
 // Headless: the next `type` event's text (UTF-8), if any.
 std::optional<std::string> TakeTypedText();
 

@@ -170,11 +170,13 @@ const std::string &TempFolder();
 bool MakeTempFolder(std::string &error);
 void RemoveTempFolder();
 
-// Finds the file a script names, in the game folder: '\' and '/' alike, case
-// ignored per path component. Returns the host path, or nothing when absent.
+// Finds the file a script names: in the save root first (when that is not
+// the game folder), then in the game folder; '\' and '/' alike, case ignored
+// per path component. Returns the host path, or nothing when absent.
 std::optional<std::string> ResolveGameFile(std::string_view nameSjis);
-// The host path at which to create the named file: existing components are
-// matched as above, the rest converted as written.
+// The host path at which to create the named file, in the save root:
+// existing components are matched as above, the rest converted as written.
+// Every file the engine or a script writes gets its path here.
 std::string GamePathForWrite(std::string_view nameSjis);
 // Names in a folder, sorted (host names, UTF-8).
 std::vector<std::string> ListFolder(const std::string &hostPath);
@@ -185,6 +187,33 @@ std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath);
 // Flushes the file written at `tempPath` to the disk and renames it over
 // `hostPath`; false (and the temporary file removed) when that fails.
 bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath);
+// [SECTION] The save root and files written for the player
+
+// Chooses where the engine writes (after EnterGameFolder): `dataDirHost`
+// (--data-dir) when given; else the game folder when a file can be created
+// in it; else $XDG_DATA_HOME/velmarin/<game>/ (~/.local/share/... when unset
+// or not absolute), made 0700 at the first write and named once on stderr.
+bool ChooseSaveRoot(const std::string &dataDirHost, std::string &error);
+// The save root as a host path ending in '/'; empty: the game folder.
+const std::string &SaveRoot();
+// Makes the folders above `hostPath`; false when one cannot be made.
+bool EnsureFolderFor(const std::string &hostPath);
+// Removes the temporaries a killed write left in the folder ("" the game folder).
+void RemoveLeftoverTemporaries(const std::string &hostFolder);
+// Writes the file whole or not at all: a temporary `<name>.velmarin-XXXXXX`
+// beside it, written, synced, renamed over it, the folder synced. On failure
+// the temporary goes and the old file stays.
+bool WriteFileWhole(const std::string &hostPath, std::string_view bytes);
+// The whole file, when it exists, is a regular file and holds at most maxBytes.
+bool ReadFileWhole(const std::string &hostPath, size_t maxBytes, std::string &out);
+// Deletes a file; true when it is gone (a missing file included).
+bool RemoveFile(const std::string &hostPath);
+// The file's last modification in local time (real file times, headless too).
+bool FileTime(const std::string &hostPath, LocalTime &out);
+// A warning about a file: headless a {"type":"warning","file":F,"text":T}
+// line, else a line on stderr.
+void Warning(std::string_view fileSjis, std::string_view textSjis);
+
 // The folder of the player's own settings, $XDG_CONFIG_HOME/velmarin/ or
 // ~/.config/velmarin/ (host path ending in '/'); empty when neither is known.
 std::string UserConfigFolder();
