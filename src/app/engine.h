@@ -8,6 +8,7 @@
 #include "interaction/waiting.h"
 #include "graphics/picture.h"
 #include "graphics/scene.h"
+#include "persistence/persistence.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
 #include "script/call_stack.h"
@@ -40,6 +41,7 @@ struct Engine {
 	Scene scene;
 	EffectState effects;
 	LibraryCache libraries;
+	Persistence persist;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -3,11 +3,13 @@
 #include "app/hooks.h"
 
 #include "app/engine.h"
+#include "persistence/global_files.h"
+#include "persistence/read_history.h"
 
 namespace velmarin {
 
 void StopAllSound(Engine &) {}
-void WriteGlobalFiles(Engine &) {}
+void WriteGlobalFiles(Engine &e) { GlobalSave(e); }
 void FinaliseLayerPlugins(Engine &) {}
 void WriteErrorSave(Engine &) {}
 void StopClickVoice(Engine &) {}
@@ -21,7 +23,10 @@ bool PlayVoiceShorthand(Engine &, std::string_view token) {
 
 void PlayUiSound(Engine &, std::string_view) {}
 bool VoiceIsPlaying(const Engine &) { return false; }
-bool SkipAllowedHere(const Engine &) { return true; }
+bool SkipAllowedHere(const Engine &e) {
+	// With read-history skipping on, skipping starts only at text already read.
+	return !e.waits.readSkipOnly || e.persist.readHistory.empty() || IsRead(e, e.script.pos);
+}
 bool OpenSystemMenu(Engine &) { return false; }
 void StartGame(Engine &) {}
 

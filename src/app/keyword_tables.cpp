@@ -7,6 +7,7 @@
 #include "graphics/effect_keywords.h"
 #include "graphics/picture_keywords.h"
 #include "graphics/scene_keywords.h"
+#include "persistence/persistence_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
 #include "script/control_flow_keywords.h"
@@ -37,6 +38,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kArchiveKeywords,
 	kWaitKeywords,
 	kTextKeywords,
+	kPersistenceKeywords,
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/engine.h"
 #include "app/hooks.h"
+#include "persistence/global_files.h"
 #include "platform/platform.h"
 
 namespace velmarin {
@@ -20,6 +21,7 @@ void Reinitialise(Engine &e) {
 	// Steps 10 to 30; the steps of subsystems still to come join in their place.
 	SetKinsokuDefaults(e.text.window);           // 10
 	e.exec.userCommands.clear();                 // 11
+	ReadSaveDirectory(e);                        // 11
 	ClearDeclarations(e.vars);                   // 12, 21
 	SetInitialTextWindow(e);                     // 13
 	ResetEffectSettings(e.effects);              // 13
@@ -28,12 +30,14 @@ void Reinitialise(Engine &e) {
 	SetDefaultStandingPositions(e);              // 17
 	CreateScreenPictures(e);                     // 18, 21
 	ClearLocals(e.vars);                         // 19
-	ClearGlobals(e.vars);                        // 20: until gloval.sav is read here
+	LoadGlobals(e);                              // 20
 	ResetEffectTable(e.effects);                 // 21
 	SeedShakeRandom(e.effects, platform::NowMs());
 	BuildLabelIndex(e.script);                   // 25
 	e.app.reinitRequest = false;                 // 24
 	RunStatements(e, true);                      // 26
+	LoadNameLogs(e);                             // 27
+	ApplyEnvironment(e);                         // 29
 	e.app.environmentRead = true;                // 29
 	platform::ShowMainWindow();                  // 30
 	e.app.windowShown = true;
@@ -61,9 +65,9 @@ void EngineReset(Engine &e) {
 void Shutdown(Engine &e) {
 	platform::StopTimer();
 	CloseCsvFileAtShutdown(e);
-	// Only when the environment file was read in this run, so an early end
-	// cannot reset the player's settings.
-	if (e.app.environmentRead) WriteGlobalFiles(e);
+	// envdata only when it was read in this run, so an early end cannot
+	// reset the player's settings; the others whenever they are on.
+	WriteGlobalFiles(e);
 }
 
 }  // namespace velmarin

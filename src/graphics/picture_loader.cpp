@@ -71,7 +71,9 @@ struct LoadJob {
 };
 
 // The file log of names read; it lands with the other global files.
-void NoteFileRead(Engine &, const std::string &) {}
+void NoteFileRead(Engine &e, const std::string &name) {
+	if (e.script.fileLog.on) NameLogAdd(e.script.fileLog, name);
+}
 
 // [SECTION] Reading by type
 

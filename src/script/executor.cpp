@@ -10,6 +10,7 @@
 #include "app/hooks.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "persistence/read_history.h"
 #include "platform/platform.h"
 #include "script/call_stack.h"
 #include "script/keywords.h"
@@ -79,7 +80,8 @@ void RunStatements(Engine &e, bool defineMode) {
 			EngineReset(e);
 			e.app.restartRequest = false;
 		}
-		// Traps, save points and the read history join here as their subsystems come.
+		// Traps and save points join here as their subsystems come.
+		MarkRead(e, s.pos);
 		uint8_t b = s.Peek();
 		switch (b) {
 		case '\0':
