@@ -5,13 +5,14 @@
 #include "app/engine.h"
 #include "persistence/global_files.h"
 #include "persistence/read_history.h"
+#include "persistence/save_slots.h"
 
 namespace velmarin {
 
 void StopAllSound(Engine &) {}
 void WriteGlobalFiles(Engine &e) { GlobalSave(e); }
 void FinaliseLayerPlugins(Engine &) {}
-void WriteErrorSave(Engine &) {}
+void WriteErrorSave(Engine &e) { ErrorSave(e); }
 void StopClickVoice(Engine &) {}
 
 bool PlayVoiceShorthand(Engine &, std::string_view token) {

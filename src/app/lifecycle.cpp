@@ -57,6 +57,7 @@ void EngineReset(Engine &e) {
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.calls.game = CallStack::Game{};
+	e.persist.game = Persistence::Game{};  // the save-point flag set
 	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
 }
 

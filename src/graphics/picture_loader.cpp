@@ -285,10 +285,10 @@ void LoadPictureOrJpeg(Engine &e, Picture &p, std::string_view tag) {
 
 bool WriteBmp(const Surface &s, std::string_view fileNameSjis) {
 	std::vector<uint8_t> bytes = EncodeBmp(s);
-	FILE *f = std::fopen(platform::GamePathForWrite(fileNameSjis).c_str(), "wb");
-	if (!f) return false;
-	bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-	return std::fclose(f) == 0 && ok;
+	std::string path = platform::GamePathForWrite(fileNameSjis);
+	// Written whole or not at all.
+	return platform::EnsureFolderFor(path) &&
+	       platform::WriteFileWhole(path, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
 void CmdTransmode(Engine &e) {

@@ -1,6 +1,7 @@
 // persistence/persistence_keywords.h: the keywords of save slots and global files.
 #pragma once
 #include "persistence/global_commands.h"
+#include "persistence/save_commands.h"
 #include "script/keywords.h"
 
 namespace velmarin {
@@ -16,6 +17,20 @@ inline constexpr KeywordEntry kPersistenceKeywords[] = {
 	{"noloaderror",      CmdNoloaderror,    KeywordScope::DefineOnly},
 	{"loadgosub",        CmdLoadgosub,      KeywordScope::DefineOnly},
 	{"savenumber",       CmdSavenumber,     KeywordScope::DefineOnly},
+	{"savegame",         CmdSavegame,       KeywordScope::Anywhere},
+	{"savegame2",        CmdSavegame2,      KeywordScope::Anywhere},
+	{"loadgame",         CmdLoadgame,       KeywordScope::Anywhere},
+	{"reset",            CmdReset,          KeywordScope::Anywhere},
+	{"saveon",           CmdSaveon,         KeywordScope::Anywhere},
+	{"saveoff",          CmdSaveoff,        KeywordScope::Anywhere},
+	{"savefileexist",    CmdSavefileexist,  KeywordScope::Anywhere},
+	{"getsavestr",       CmdGetsavestr,     KeywordScope::Anywhere},
+	{"savetime",         CmdSavetime,       KeywordScope::Anywhere},
+	{"savetime2",        CmdSavetime2,      KeywordScope::Anywhere},
+	{"getscreenshot",    CmdGetscreenshot,  KeywordScope::Anywhere},
+	{"savescreenshot",   CmdSavescreenshot, KeywordScope::Anywhere},
+	{"savescreenshot2",  CmdSavescreenshot2, KeywordScope::Anywhere},
+	{"deletescreenshot", CmdDeletescreenshot, KeywordScope::Anywhere},
 };
 
 }  // namespace velmarin

@@ -34,6 +34,7 @@ const char kScript[] =
 	"monocro #ff8000\n"
 	"csvopen \"out.csv\",\"w\"\n"
 	"nega 1\n"
+	"saveoff\n"
 	"テキスト\n"
 	"end\n";
 
@@ -76,6 +77,7 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	EXPECT_TRUE(used->text.window.game == fresh->text.window.game);
 	EXPECT_TRUE(used->text.game == fresh->text.game);
 	EXPECT_TRUE(used->scene.game == fresh->scene.game);
+	EXPECT_TRUE(used->persist.game == fresh->persist.game);
 	EXPECT_TRUE(used->text == fresh->text);
 	EXPECT_TRUE(used->scene == fresh->scene);
 	EXPECT_TRUE(used->input == fresh->input);
