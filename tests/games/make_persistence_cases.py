@@ -44,6 +44,16 @@ def line(type_, **fields):
 def mes(text, title='r'): return line('mesbox', title=title, text=text)
 
 
+def solid_png(path, w, h, rgb):
+    """An 8-bit RGB PNG of one colour (the screen a load shows)."""
+    import zlib
+    raw = (b'\0' + bytes(rgb) * w) * h
+    def chunk(t, body): return struct.pack('>I', len(body)) + t + body + struct.pack('>I', zlib.crc32(t + body))
+    data = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+    open(path, 'wb').write(data)
+
+
 def put(area, name, sub, files):
     for rel, data in files.items():
         p = os.path.join(ROOT, area, name, sub, rel)
@@ -114,3 +124,179 @@ case('globals', 'envdata-short',
      expected=line('warning', file='envdata', text=DAMAGED))
 put('globals', 'envdata-short', 'files', {'envdata': envdata(speed=2)[:14]})
 put('globals', 'envdata-short', 'expected-files', {'envdata': envdata(speed=2)})
+
+
+# ---------------------------------------------------------------- save slots
+
+CURSOR = (':l/3,160,2;cursor0.bmp', ':l/3,160,2;cursor1.bmp')
+
+
+def state_image(numeric=None, strings=None, stack=(), background='black', border=200, arrays=(),
+                colour=(255, 255, 255), window=(0, 0, 640, 480)):
+    """The slot's StateImage, field by field as the layout gives it, at the
+    reset values of every record unless given."""
+    numeric = numeric or {}
+    strings = strings or {}
+    o = i32(1) + i32(1) + i32(1)           # 1 version, 2 bold, 3 shadow
+    o += i32(0) + i32(0)                   # 4 page log bytes, 5 rmode
+    r, g, b = colour
+    o += i32(r) + i32(b) + i32(g)          # 6-8: red, blue, green
+    o += sz(CURSOR[0]) + sz(CURSOR[1])     # 9, 10
+    o += i32(1) + i32(0) + sz('')          # 11-13 window effect
+    o += b''.join(i32(v) for v in (21, 16, 23, 16, 26, 26, 26, 28))  # 14-21
+    o += i32(0x999999) + i32(20)           # 22 windowColour, 23 textSpeed
+    o += b''.join(i32(v) for v in window)  # 24-27
+    o += sz('')                            # 28 window picture
+    o += i32(1) + i32(1) + i32(0) * 4      # 29-34 cursor placement, x, y
+    o += sz(background)                    # 35
+    o += sz('') * 3 + i32(0) * 3 + i32(0) * 3 + i32(0) * 3 + i32(255) * 3  # 36-50
+    o += (sz('') + i32(0) * 4 + i32(255)) * 1000  # 51 sprites
+    for v in range(border):                # 52
+        o += i32(numeric.get(v, 0)) + sz(strings.get(v, ''))
+    o += i32(len(stack)) + b''.join(i32(v) for v in stack)  # 53
+    o += i32(0) * 4 + i32(0)               # 54 monocro, 55 nega
+    o += sz('') + sz('') + i32(-1) + i32(0) * 4  # 56 sound
+    o += i32(0) + sz('')                   # 57 music saved
+    o += i32(1) + i32(1)                   # 58 erase mode, textVisible
+    o += (i32(0) + i32(-1) + i32(0) * 5) * 100   # 59 bars
+    o += (i32(0) + i32(-1) + i32(0) * 4) * 100   # 60 number displays
+    o += i32(1) + i32(0) + i32(1) + sz('')  # 61-64
+    o += b''.join(i32(v) for v in arrays)   # 65
+    o += i32(0) + i32(0)                    # 66, 67
+    o += sz('') + sz('')                    # 68
+    o += i32(0) + i32(0) + i32(0) + sz('')  # 69
+    return o
+
+
+def tail(pages, line, colons):
+    o = i32(len(pages))
+    for p in pages:
+        o += sz(p) + sz('')
+    return o + i32(line) + i32(colons)
+
+
+def script_line_of(script, marker):
+    """The line number and colon count of the first byte of `marker`."""
+    at = script.index(marker)
+    line = script[:at].count('\n')
+    start = script.rfind('\n', 0, at) + 1
+    return line, script[start:at + 1].count(':')
+
+
+SLOT = ('*define\ngame\n*start\nmov %1,7\nmov $2,"str"\n'
+        'mov %9,1 : savegame 1\nsavegame2 2,"名前"\nend\n')
+slot1 = state_image(numeric={1: 7, 9: 1}, strings={2: 'str'}) + tail([], *script_line_of(SLOT, 'savegame 1'))
+case('saves', 'slot-bytes', SLOT)
+put('saves', 'slot-bytes', 'expected-files', {
+    'save1.dat': slot1,
+    # savegame2 on the next line: a new save point there, and the name.
+    'save2.dat': state_image(numeric={1: 7, 9: 1}, strings={2: 'str'}) +
+                 tail([], *script_line_of(SLOT, 'savegame2')) + '"名前"*'.encode('cp932'),
+})
+
+# Arrays are written after the other fields, in their definition order.
+ARR = '*define\ndim ?0[1]\ndim ?1[1][1]\ngame\n*start\nmov ?0[1],3\nmov ?1[1][0],-4\nsavegame 1\nend\n'
+case('saves', 'slot-arrays', ARR)
+put('saves', 'slot-arrays', 'expected-files', {
+    'save1.dat': state_image(arrays=(0, 3, 0, 0, -4, 0)) + tail([], *script_line_of(ARR, 'savegame 1')),
+})
+
+# A round trip: locals, a long string, a gosub frame and a for frame, the
+# scene; the load resumes at the save point (after the colon) and the
+# frames go on working. %300 is global, so the load does not bring it back.
+case('saves', 'round-trip',
+     '*define\ngame\n*start\nmov %1,5\nmov $2,"abc"\n' +
+     'mov $2,$2+$2\n' * 11 +
+     'bg #336699,1\ngosub *sub\nmesbox "returned","r"\nend\n'
+     '*sub\nfor %3=1 to 3\nif %3=2 goto *save\n*next\nnext\nreturn\n'
+     '*save\nadd %4,1\n'
+     'mov %300,%300+1 : savegame 1\n'
+     'if %301=1 goto *after\n'
+     'mov %301,1 : mov %1,0 : mov $2,"" : add %4,10 : bg black,1 : gosub *deep\n'
+     '*deep\nloadgame 1\nmesbox "not loaded","r"\nend\n'
+     '*after\nlen %5,$2\nitoa $7,%1 : itoa $8,%3 : itoa $9,%4 : itoa $6,%5 : itoa $10,%300\n'
+     'mesbox $7+" "+$8+" "+$9+" "+$6+" "+$10+" "+$2,"r"\ngoto *next\n',
+     args='--timeout 5000 --screenshot end.png',
+     expected=mes('5 2 1 6144 1 ' + 'abc' * 2048) + mes('returned'))
+# The loaded background, drawn again from its tag, fills the screen.
+solid_png(os.path.join(ROOT, 'saves', 'round-trip', 'end.png'), 640, 480, (0x33, 0x66, 0x99))
+
+# A slot made from the layout: the load takes its locals and resumes at its
+# line and colon count; loadgosub runs first.
+RESUME = ('*define\nloadgosub *onload\ngame\n*start\nloadgame 1\nmesbox "no slot","r"\nend\n'
+          '*onload\nmesbox "onload","r"\nreturn\n'
+          '*resumed\nmesbox "skipped","r" : itoa $0,%1\nmesbox $0+$2,"r"\nend\n')
+case('saves', 'load-made-slot', RESUME, expected=mes('onload') + mes('42長い'))
+put('saves', 'load-made-slot', 'files', {
+    'save1.dat': state_image(numeric={1: 42}, strings={2: '長い'}) +
+                 tail(['one', 'two'], *script_line_of(RESUME, ' itoa $0,%1')),
+})
+
+# A missing slot changes nothing.
+case('saves', 'load-missing', '*define\ngame\n*start\nmov %1,3\nloadgame 4\nitoa $0,%1\nmesbox $0,"r"\nend\n',
+     expected=mes('3'))
+
+# Damaged slots are refused with a box; nothing changes and the game goes on.
+DAMAGED_SLOT = '*define\ngame\n*start\nmov %1,3\nloadgame 1\nitoa $0,%1\nmesbox $0,"r"\nend\n'
+good_tail = tail([], 2, 0)
+
+
+def with_stack(stack_bytes):
+    """A state image whose field 53 is the given bytes."""
+    img = state_image(stack=(12345,))
+    marker = i32(1) + i32(12345)
+    at = img.index(marker)  # the depth 1 and the one entry 12345: found once
+    return img[:at] + stack_bytes + img[at + len(marker):]
+
+
+damaged = {
+    'truncated': state_image()[:100],
+    'no-tail': state_image(),
+    'tail-cut': state_image() + good_tail[:6],
+    'stack-too-deep': with_stack(i32(1001) + i32(5) * 1001),
+    'stack-negative': with_stack(i32(-1)),
+    'stack-depth-beyond-bytes': with_stack(i32(1000)),
+    'return-beyond-script': with_stack(i32(1) + i32(99999)),
+    'for-frame-short': with_stack(i32(2) + i32(3) + i32(-5)),
+    'for-body-beyond-script': with_stack(i32(4) + i32(3) + i32(10) + i32(1) + i32(-99999)),
+    'page-count-beyond-bytes': state_image() + i32(100000) + i32(0),
+    'page-count-negative': state_image() + i32(-1) + i32(0) + i32(0),
+    'line-beyond-script': state_image() + tail([], 500, 0),
+    'colons-beyond-line': state_image() + tail([], 3, 2),
+}
+for name, data in damaged.items():
+    case('saves/damaged', name, DAMAGED_SLOT,
+         expected=line('mesbox', title='エラー', text='セーブデータが壊れています。\nsave1.dat') + mes('3'))
+    put('saves/damaged', name, 'files', {'save1.dat': data})
+
+# The slot queries.
+case('saves', 'queries',
+     '*define\ngame\n*start\nsavegame2 1,"なまえ"\nsavegame 2\n'
+     'savefileexist %0,1 : savefileexist %1,7 : itoa $0,%0 : itoa $1,%1 : mesbox $0+$1,"exist"\n'
+     'getsavestr $3,1 : getret %2 : itoa $2,%2 : mesbox $3+$2,"name"\n'
+     'mov $3,"x" : getsavestr $3,2 : getret %2 : itoa $2,%2 : mesbox $3+$2,"plain"\n'
+     'mov $3,"x" : getsavestr $3,9 : getret %2 : itoa $2,%2 : mesbox $3+$2,"missing"\n'
+     'mov %10,9 : mov %11,9 : mov %12,9 : mov %13,9 : savetime 9,%10,%11,%12,%13\n'
+     'itoa $0,%10 : itoa $1,%11 : mesbox $0+$1,"savetime missing"\n'
+     'savetime2 1,%9,%10,%11,%12,%13\n'
+     'if %9>100 if %10>0 if %10<13 if %11>0 if %11<32 mesbox "ok","savetime2"\n'
+     'end\n',
+     expected=mes('10', 'exist') + mes('なまえ0', 'name') + mes('0', 'plain') + mes('1', 'missing') +
+     mes('09', 'savetime missing') + mes('ok', 'savetime2'))
+
+# The error save: the state at the last save point, once.
+ERR = '*define\nerrorsave\ngame\n*start\nmov %1,3\nbogus\n'
+case('saves', 'errorsave', ERR, keep_expected=True)
+put('saves', 'errorsave', 'expected-files', {
+    'save999.dat': state_image(numeric={1: 3}) + tail([], *script_line_of(ERR, 'bogus')),
+})
+
+# Operand errors (the expected reports are blessed from the run and reviewed).
+for name, statement in {
+    'getsavestr-needs-string': 'getsavestr %0,1',
+    'savefileexist-needs-number': 'savefileexist $0,1',
+    'savetime-third': 'savetime 1,%0,$1,%2,%3',
+    'savetime2-sixth': 'savetime2 1,%0,%1,%2,%3,$4',
+}.items():
+    case('saves/operands', name, '*define\ngame\n*start\n' + statement + '\nend\n', keep_expected=True)
+    open(os.path.join(ROOT, 'saves/operands', name, 'exit'), 'w').write('1\n')
