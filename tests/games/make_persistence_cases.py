@@ -217,3 +217,31 @@ for name, statement in {
 }.items():
     case('saves/operands', name, '*define\ngame\n*start\n' + statement + '\nend\n', keep_expected=True)
     open(os.path.join(ROOT, 'saves/operands', name, 'exit'), 'w').write('1\n')
+
+# The read history: skipping (the menu's skip, allowed only where the text
+# has been read) goes through the read lines and stops at the first line
+# never read. kidoku.dat marks every offset before the second text line.
+KIDOKU = ('*define\nkidokuskip\ngame\n*start\nあ\\\n'
+          'isskip %0 : itoa $0,%0 : mesbox $0,"a"\nい\\\n'
+          'isskip %0 : itoa $0,%0 : mesbox $0,"b"\nend\n')
+unread = len(KIDOKU[:KIDOKU.index('い')].encode('cp932'))
+size = len(KIDOKU.encode('cp932')) // 8
+bits = bytearray(size)
+for p in range(unread):
+    bits[p // 8] |= 1 << (p % 8)
+case('globals', 'kidoku-skip-stops', KIDOKU, events='command 40006\nclick\n', args='--timeout 5000',
+     expected=mes('1', 'a') + mes('0', 'b'))
+put('globals', 'kidoku-skip-stops', 'files', {'kidoku.dat': bytes(bits)})
+
+# Without a read history the skip command is not refused.
+case('globals', 'skip-without-history', KIDOKU.replace('kidokuskip\n', ''), events='command 40006\n',
+     args='--timeout 5000', expected=mes('1', 'a') + mes('1', 'b'))
+
+# --data-dir: every file the game writes lands there.
+case('globals', 'data-dir', '*define\nglobalon\ngame\n*start\nmov %200,2\nsavegame 1\nend\n',
+     args='--data-dir GAME/data GAME')
+put('globals', 'data-dir', 'expected-files', {
+    'data/gloval.sav': gloval({200: (2, '')}),
+    'data/envdata': envdata(),
+    'data/save1.dat': state_image() + tail([], 5, 0),
+})
