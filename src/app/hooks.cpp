@@ -10,6 +10,7 @@
 namespace velmarin {
 
 void StopAllSound(Engine &) {}
+void RestartSavedSound(Engine &) {}
 void WriteGlobalFiles(Engine &e) { GlobalSave(e); }
 void FinaliseLayerPlugins(Engine &) {}
 void WriteErrorSave(Engine &e) { ErrorSave(e); }

@@ -154,7 +154,9 @@ void ReadSaveDirectory(Engine &e) {
 	e.script.labelLog.path = f.saveDir + "\\Velmllog.dat";
 }
 
-void ApplyEnvironment(Engine &e) {
+namespace {
+
+void ApplyEnvironmentFile(Engine &e) {
 	std::string bytes;
 	if (!ReadPlayerFile(&e.persist, kEnvdata, bytes, kGlobalFileLimit)) return;
 	EnvFields f;
@@ -185,6 +187,17 @@ void ApplyEnvironment(Engine &e) {
 	// The face items of the font menu come with the installed-font list.
 	if (n > 4 && f.font == Sj("ＭＳ ゴシック")) Post(40004);
 	for (int i = 0; i < 100; ++i) PumpOneMessage(e, 2);
+}
+
+}  // namespace
+
+void ApplyEnvironment(Engine &e) {
+	ApplyEnvironmentFile(e);
+	// What a killed write left in the save directory goes too.
+	if (!e.persist.saveDir.empty() && SaveDirUsable(e.persist.saveDir)) {
+		std::string host = platform::GamePathForWrite(e.persist.saveDir + "\\x");
+		platform::RemoveLeftoverTemporaries(host.substr(0, host.size() - 1));
+	}
 }
 
 // [SECTION] Name logs

@@ -327,6 +327,7 @@ LoadResult LoadSlot(Engine &e, int32_t n) {
 	}
 	StopAllSound(e);
 	ApplyImage(e, slot, SlotPath(e, n, "ss"));
+	RestartSavedSound(e);
 	MarkWholeScreen(e);
 	ComposeScene(e, nullptr);
 	ShowWithEffect(e, 1, 0, std::string(), nullptr);

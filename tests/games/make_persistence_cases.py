@@ -16,10 +16,11 @@ def line(type_, **fields):
 def mes(text, title='r'): return line('mesbox', title=title, text=text)
 
 
-def solid_png(path, w, h, rgb):
-    """An 8-bit RGB PNG of one colour (the screen a load shows)."""
+def solid_png(path, w, h, rgb, bottom=None, split=None):
+    """An 8-bit RGB PNG of one colour (the screen a load shows); with
+    `bottom`, rows from `split` down have that colour."""
     import zlib
-    raw = (b'\0' + bytes(rgb) * w) * h
+    raw = b''.join(b'\0' + bytes(bottom if bottom and y >= split else rgb) * w for y in range(h))
     def chunk(t, body): return struct.pack('>I', len(body)) + t + body + struct.pack('>I', zlib.crc32(t + body))
     data = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) +
             chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
@@ -244,4 +245,65 @@ put('globals', 'data-dir', 'expected-files', {
     'data/gloval.sav': gloval({200: (2, '')}),
     'data/envdata': envdata(),
     'data/save1.dat': state_image() + tail([], 5, 0),
+})
+
+
+def bmp24(w, h, colour_of_row):
+    """A 24-bit BMP as the engine's BMP writer makes it: 54-byte header, no
+    resolution, rows bottom-up padded to 4 bytes. colour_of_row(y), y from the top."""
+    stride = (w * 3 + 3) // 4 * 4
+    rows = b''
+    for y in range(h - 1, -1, -1):
+        r, g, b = colour_of_row(y)
+        rows += bytes([b, g, r]) * w + b'\0' * (stride - w * 3)
+    return (b'BM' + struct.pack('<IHHI', 54 + len(rows), 0, 0, 54) +
+            struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, 0, 0, 0, 0, 0) + rows)
+
+
+# getscreenshot scales the screen by area averages; savescreenshot2 keeps
+# the picture, savescreenshot releases it (the third write has nothing).
+case('saves', 'screenshot',
+     '*define\ngame\n*start\nbg #336699,1\ngetscreenshot 3,2\ngetscreenshot 0,9\n'
+     'savescreenshot2 "a.bmp"\nsavescreenshot "shots\\\\b.bmp"\nsavescreenshot "c.bmp"\n'
+     'fileexist %0,"c.bmp" : itoa $0,%0 : mesbox $0,"c"\nend\n',
+     expected=mes('0', 'c'))
+put('saves', 'screenshot', 'expected-files', {
+    'a.bmp': bmp24(3, 2, lambda y: (0x33, 0x66, 0x99)),
+    'shots/b.bmp': bmp24(3, 2, lambda y: (0x33, 0x66, 0x99)),
+})
+
+# A slot whose background was the background copy brings it back from save1.ss;
+# without its .ss the background is black, with a warning.
+SS = '*define\ngame\n*start\nloadgame 1\nend\n*resumed\nsavegame 2\nend\n'
+ss_slot = state_image(background='*bgcpy') + tail([], *script_line_of(SS, 'savegame 2'))
+halves = bmp24(640, 480, lambda y: (255, 0, 0) if y < 240 else (0, 0, 255))
+for name, files, warn in (('ss-background', {'save1.ss': True}, False), ('ss-missing', {}, True)):
+    case('saves', name, SS, args='--screenshot end.png',
+         expected=line('warning', file='save1.ss', text='画面の写しが読めません。黒で表示します。') if warn else '')
+    slot_files = {'save1.dat': ss_slot}
+    if files:
+        slot_files['save1.ss'] = halves
+        # Saved again, the slot's background copy goes with it.
+        put('saves', name, 'expected-files', {'save2.dat': ss_slot, 'save2.ss': halves})
+    put('saves', name, 'files', slot_files)
+    if warn:
+        solid_png(os.path.join(ROOT, 'saves', name, 'end.png'), 640, 480, (0, 0, 0))
+    else:
+        solid_png(os.path.join(ROOT, 'saves', name, 'end.png'), 640, 480, (255, 0, 0), bottom=(0, 0, 255), split=240)
+
+# The tail holds the committed pages of the page log.
+PAGES = '*define\ngame\n*start\nあ\\\nいう\nえ\\\nsavegame 1\nend\n'
+case('saves', 'pages', PAGES, args='--auto-click 10')
+put('saves', 'pages', 'expected-files', {
+    'save1.dat': state_image() + tail(['あ', 'いう\nえ'], *script_line_of(PAGES, 'savegame 1')),
+})
+
+# A stale .ss goes when the slot is saved again with another background.
+STALE = ('*define\ngame\n*start\nloadgame 1\nend\n*resumed\nsavegame 2\n'
+         'fileexist %0,"save2.ss" : itoa $0,%0 : mesbox $0,"before"\n'
+         'bg black,1\nsavegame 2\nfileexist %0,"save2.ss" : itoa $0,%0 : mesbox $0,"after"\nend\n')
+case('saves', 'ss-stale', STALE, expected=mes('1', 'before') + mes('0', 'after'))
+put('saves', 'ss-stale', 'files', {
+    'save1.dat': state_image(background='*bgcpy') + tail([], *script_line_of(STALE, 'savegame 2')),
+    'save1.ss': halves,
 })
