@@ -42,12 +42,16 @@ void LoadGlobals(Engine &e) {
 	ClearGlobals(e.vars);
 	std::string path = SaveDirPath(e.persist, "gloval.sav"), bytes;
 	if (!ReadPlayerFile(&e.persist, path, bytes, kGlobalFileLimit)) return;
+	if (!ReadGlobalsFrom(e, bytes)) WarnDamaged(path);
+}
+
+bool ReadGlobalsFrom(Engine &e, std::string_view bytes) {
 	SerialStream s = SerialStream::Reader(bytes);
 	for (int v = std::max(e.vars.globalBorder, 0); v < kVariableCount; ++v) {
 		s.Int(e.vars.numeric[v]);
 		s.Str(e.vars.string[v]);
 	}
-	if (s.Short() || !s.AtEnd()) WarnDamaged(path);
+	return !s.Short() && s.AtEnd();
 }
 
 // [SECTION] envdata
@@ -133,6 +137,13 @@ std::string LogPath(const Persistence &p, const NameLog &log) {
 void Post(int command) { platform::PostMessage(platform::Message{platform::MsgType::Command, command}); }
 
 }  // namespace
+
+bool EnvironmentIsWhole(std::string_view bytes) {
+	EnvFields f;
+	bool damaged = false;
+	ReadEnvironment(bytes, f, damaged);
+	return !damaged;
+}
 
 std::string SerialiseEnvironment(const Engine &e) {
 	EnvFields f = CaptureEnvironment(e);

@@ -27,6 +27,10 @@ void ApplyEnvironment(Engine &e);
 std::string SerialiseGlobals(const Engine &e);
 std::string SerialiseEnvironment(const Engine &e);
 
+// The readers alone, on a file's bytes (false: damaged, read as far as it goes).
+bool ReadGlobalsFrom(Engine &e, std::string_view bytes);
+bool EnvironmentIsWhole(std::string_view bytes);
+
 // The warning for a damaged global file that was read as far as it goes.
 void WarnDamaged(std::string_view formedPath);
 

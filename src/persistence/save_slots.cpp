@@ -166,7 +166,7 @@ struct ParsedSlot {
 	int32_t position = 0;
 };
 
-bool ParseSlot(const Engine &e, const std::string &bytes, ParsedSlot &out) {
+bool ParseSlot(const Engine &e, std::string_view bytes, ParsedSlot &out) {
 	out.image = ShapedStateImage(e);
 	SerialStream s = SerialStream::Reader(bytes);
 	TransferStateImage(s, out.image);
@@ -313,6 +313,11 @@ void ApplyImage(Engine &e, ParsedSlot &slot, const std::string &ssPath) {
 }
 
 }  // namespace
+
+bool SlotIsWhole(const Engine &e, std::string_view bytes) {
+	ParsedSlot slot;
+	return ParseSlot(e, bytes, slot);
+}
 
 LoadResult LoadSlot(Engine &e, int32_t n) {
 	e.persist.snapshot.tailAppended = false;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/engine.h"
 
@@ -33,6 +34,10 @@ void TakeSavePoint(Engine &e, bool deferred);
 bool SaveSlot(Engine &e, int32_t n, const std::string *name = nullptr);
 enum class LoadResult { Missing, Damaged, Loaded };
 LoadResult LoadSlot(Engine &e, int32_t n);
+
+// Parses a slot's bytes against the running script (its border, arrays and
+// text) without changing anything: false when the slot is damaged.
+bool SlotIsWhole(const Engine &e, std::string_view bytes);
 
 // The slot's path as the engine forms it ("save3.dat", "sv\save3.dat").
 std::string SlotPath(Engine &e, int32_t n, const char *extension);

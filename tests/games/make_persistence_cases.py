@@ -307,3 +307,28 @@ put('saves', 'ss-stale', 'files', {
     'save1.dat': state_image(background='*bgcpy') + tail([], *script_line_of(STALE, 'savegame 2')),
     'save1.ss': halves,
 })
+
+# saveoff: no save points until saveon; the slot holds the state at the
+# last one (the saveoff statement itself), not the later value.
+OFF = '*define\ngame\n*start\nmov %1,1\nsaveoff\nmov %1,2\nsavegame 1\nsaveon\nmov %1,4\nsavegame 2\nend\n'
+case('saves', 'saveoff', OFF)
+put('saves', 'saveoff', 'expected-files', {
+    'save1.dat': state_image(numeric={1: 1}) + tail([], *script_line_of(OFF, 'saveoff')),
+    'save2.dat': state_image(numeric={1: 4}) + tail([], *script_line_of(OFF, 'savegame 2')),
+})
+
+# A fatal error inside a statement whose save point deferred its capture:
+# the error save holds the state as it stands.
+ERR2 = '*define\nerrorsave\ngame\n*start\nmov %1,3\nmov %2,%1/0\n'
+case('saves', 'errorsave-deferred', ERR2, keep_expected=True)
+open(os.path.join(ROOT, 'saves', 'errorsave-deferred', 'exit'), 'w').write('1\n')
+put('saves', 'errorsave-deferred', 'expected-files', {
+    'save999.dat': state_image(numeric={1: 3}) + tail([], *script_line_of(ERR2, 'mov %2')),
+})
+
+# reset: the game state back to its reset values, execution at *start.
+case('saves', 'reset',
+     '*define\ngame\n*start\nif %300=1 goto *second\nmov %300,1 : mov %1,5 : bg white,1\nreset\n'
+     '*second\nitoa $0,%1 : mesbox $0,"r"\nend\n',
+     args='--screenshot end.png', expected=mes('0'))
+solid_png(os.path.join(ROOT, 'saves', 'reset', 'end.png'), 640, 480, (0, 0, 0))
