@@ -4,6 +4,7 @@
 // One Persistence lives in Engine::persist. Everything here survives the
 // engine reset except the nested `game` part (the save-point flag).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -40,6 +41,22 @@ struct SavePointSnapshot {
 	bool pending = false;
 };
 
+// The slot fields of subsystems still to come (sound channels, bars, number
+// displays, the button picture, page logging): kept as a load read them, and
+// written back by the next save, until their owners hold them.
+struct SlotFieldsKept {
+	std::string midiName, waveName;
+	int32_t cdTrack = -1, midiLoop = 0, waveLoop = 0, cdLoop = 0, musicLoop = 0;
+	int32_t musicSaved = 0;
+	std::string musicName;
+	std::vector<std::array<int32_t, 7>> bars;     // empty: none defined (x = -1)
+	std::vector<std::array<int32_t, 6>> numbers;
+	int32_t pageLogging = 1;
+	std::string buttonPicture;
+	std::string loopIntro, loopMusic;
+	bool operator==(const SlotFieldsKept &) const = default;
+};
+
 struct Persistence {
 	// Save settings (process-wide; savedir also comes from envdata).
 	std::string saveDir;
@@ -62,6 +79,7 @@ struct Persistence {
 	bool hasScreenshot = false;
 	struct Game {
 		bool savePointFlag = true;  // saveon / saveoff; set by the engine reset
+		SlotFieldsKept kept;
 		bool operator==(const Game &) const = default;
 	} game;
 };

@@ -309,7 +309,23 @@ void ApplyImage(Engine &e, ParsedSlot &slot, const std::string &ssPath) {
 		sp.picture.currentCell = std::clamp(in.cell, 0, std::max(sp.picture.cellCount - 1, 0));
 		sp.picture.alpha = RestoredAlpha(in.alpha);
 	}
-	// Sound channels, bars, number displays and buttons join here as they come.
+	// Sound channels, bars, number displays and buttons: kept for their owners.
+	SlotFieldsKept &k = e.persist.game.kept;
+	k.midiName = m.midiName;
+	k.waveName = m.waveName;
+	k.cdTrack = m.cdTrack;
+	k.midiLoop = m.midiLoop;
+	k.waveLoop = m.waveLoop;
+	k.cdLoop = m.cdLoop;
+	k.musicLoop = m.musicLoop;
+	k.musicSaved = m.musicSaved;
+	k.musicName = m.musicSaved ? m.musicName : std::string();
+	k.bars = m.bars;
+	k.numbers = m.numbers;
+	k.pageLogging = m.pageLogging;
+	k.buttonPicture = m.buttonPicture;
+	k.loopIntro = m.loopIntro;
+	k.loopMusic = m.loopMusic;
 }
 
 }  // namespace

@@ -203,8 +203,27 @@ StateImage CaptureStateImage(const Engine &e) {
 	m.negative = f.negative;
 	m.eraseMode = e.text.eraseMode;
 	m.textVisible = g.textVisible;
-	m.bars.assign(kBarCount, {0, -1, 0, 0, 0, 0, 0});
-	m.numbers.assign(kNumberDisplayCount, {0, -1, 0, 0, 0, 0});
+	// The fields of subsystems still to come: as the last load read them,
+	// else their reset values.
+	const SlotFieldsKept &k = e.persist.game.kept;
+	m.midiName = k.midiName;
+	m.waveName = k.waveName;
+	m.cdTrack = k.cdTrack;
+	m.midiLoop = k.midiLoop;
+	m.waveLoop = k.waveLoop;
+	m.cdLoop = k.cdLoop;
+	m.musicLoop = k.musicLoop;
+	m.musicSaved = k.musicSaved;
+	// Kept: the music's name only while the music-saved flag is set.
+	m.musicName = k.musicSaved ? k.musicName : std::string();
+	m.bars = k.bars;
+	m.bars.resize(kBarCount, {0, -1, 0, 0, 0, 0, 0});
+	m.numbers = k.numbers;
+	m.numbers.resize(kNumberDisplayCount, {0, -1, 0, 0, 0, 0});
+	m.pageLogging = k.pageLogging;
+	m.buttonPicture = k.buttonPicture;
+	m.loopIntro = k.loopIntro;
+	m.loopMusic = k.loopMusic;
 	m.speedPreset = w.speedPreset;
 	m.allHidden = sc.allHidden ? 1 : 0;
 	for (const ArrayDef &a : e.vars.arrays) m.arrayElements.insert(m.arrayElements.end(), a.elements.begin(), a.elements.end());

@@ -332,3 +332,15 @@ case('saves', 'reset',
      '*second\nitoa $0,%1 : mesbox $0,"r"\nend\n',
      args='--screenshot end.png', expected=mes('0'))
 solid_png(os.path.join(ROOT, 'saves', 'reset', 'end.png'), 640, 480, (0, 0, 0))
+
+# Fields of subsystems still to come (sound, bars) are kept as a load read
+# them and written again by the next save.
+KEEP = '*define\ngame\n*start\nloadgame 1\nend\n*resumed\nsavegame 2\nend\n'
+kept = dict(sound=('a.mid', 'b.wav', 3, 1, 1, 0, 1, 1, 'c.ogg'), bar0=(5, 10, 20, 100, 8, 10, 0xFF0000))
+put('saves', 'kept-fields', 'files', {
+    'save1.dat': state_image(**kept) + tail([], *script_line_of(KEEP, 'savegame 2')),
+})
+case('saves', 'kept-fields', KEEP)
+put('saves', 'kept-fields', 'expected-files', {
+    'save2.dat': state_image(**kept) + tail([], *script_line_of(KEEP, 'savegame 2')),
+})

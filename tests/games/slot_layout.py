@@ -37,7 +37,7 @@ CURSOR = (':l/3,160,2;cursor0.bmp', ':l/3,160,2;cursor1.bmp')
 
 
 def state_image(numeric=None, strings=None, stack=(), background='black', border=200, arrays=(),
-                colour=(255, 255, 255), window=(0, 0, 640, 480)):
+                colour=(255, 255, 255), window=(0, 0, 640, 480), sound=None, bar0=None):
     """The slot's StateImage, field by field as the layout gives it, at the
     reset values of every record unless given."""
     numeric = numeric or {}
@@ -60,10 +60,17 @@ def state_image(numeric=None, strings=None, stack=(), background='black', border
         o += i32(numeric.get(v, 0)) + sz(strings.get(v, ''))
     o += i32(len(stack)) + b''.join(i32(v) for v in stack)  # 53
     o += i32(0) * 4 + i32(0)               # 54 monocro, 55 nega
-    o += sz('') + sz('') + i32(-1) + i32(0) * 4  # 56 sound
-    o += i32(0) + sz('')                   # 57 music saved
+    if sound:                              # 56, 57: (midi, wave, cd, loops..., saved, music)
+        midi, wave, cd, l1, l2, l3, l4, saved, music = sound
+        o += sz(midi) + sz(wave) + i32(cd) + i32(l1) + i32(l2) + i32(l3) + i32(l4) + i32(saved) + sz(music)
+    else:
+        o += sz('') + sz('') + i32(-1) + i32(0) * 4  # 56 sound
+        o += i32(0) + sz('')                   # 57 music saved
     o += i32(1) + i32(1)                   # 58 erase mode, textVisible
-    o += (i32(0) + i32(-1) + i32(0) * 5) * 100   # 59 bars
+    if bar0:                               # 59 bars: bar 0 given, the rest undefined
+        o += b''.join(i32(v) for v in bar0) + (i32(0) + i32(-1) + i32(0) * 5) * 99
+    else:
+        o += (i32(0) + i32(-1) + i32(0) * 5) * 100
     o += (i32(0) + i32(-1) + i32(0) * 4) * 100   # 60 number displays
     o += i32(1) + i32(0) + i32(1) + sz('')  # 61-64
     o += b''.join(i32(v) for v in arrays)   # 65
