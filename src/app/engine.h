@@ -4,10 +4,11 @@
 // needs one record takes only that record, so tests can build it alone.
 #pragma once
 #include "app/app_context.h"
+#include "diagnostics/debug_window.h"
 #include "graphics/effects.h"
-#include "interaction/waiting.h"
 #include "graphics/picture.h"
 #include "graphics/scene.h"
+#include "interaction/waiting.h"
 #include "persistence/persistence.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
@@ -41,6 +42,7 @@ struct Engine {
 	Scene scene;
 	EffectState effects;
 	LibraryCache libraries;
+	DebugState debug;
 	Persistence persist;
 };
 

@@ -31,5 +31,7 @@ bool SkipAllowedHere(const Engine &e) {
 }
 bool OpenSystemMenu(Engine &) { return false; }
 void StartGame(Engine &) {}
+void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
+void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 
 }  // namespace velmarin

@@ -38,5 +38,9 @@ bool SkipAllowedHere(const Engine &e);
 bool OpenSystemMenu(Engine &e);
 // `game` ends the define section: the window menu and the layer plug-ins start.
 void StartGame(Engine &e);
+// While commands are traced: a command about to be dispatched (the token as
+// read), and the end of a command statement (step execution).
+void TraceCommand(Engine &e, std::string_view token);
+void AfterCommandStatement(Engine &e);
 
 }  // namespace velmarin

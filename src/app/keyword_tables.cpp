@@ -4,6 +4,7 @@
 // A new subsystem adds its kXxxKeywords table here.
 #include "app/dialog_keywords.h"
 #include "app/shell_keywords.h"
+#include "diagnostics/debug_keywords.h"
 #include "graphics/effect_keywords.h"
 #include "graphics/picture_keywords.h"
 #include "graphics/scene_keywords.h"
@@ -38,6 +39,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kArchiveKeywords,
 	kWaitKeywords,
 	kTextKeywords,
+	kDebugKeywords,
 	kPersistenceKeywords,
 };
 

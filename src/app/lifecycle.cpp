@@ -10,6 +10,8 @@
 
 #include "app/engine.h"
 #include "app/hooks.h"
+#include "graphics/display.h"
+#include "graphics/picture_plugins.h"
 #include "persistence/global_files.h"
 #include "platform/platform.h"
 
@@ -20,6 +22,7 @@ namespace velmarin {
 void Reinitialise(Engine &e) {
 	// Steps 10 to 30; the steps of subsystems still to come join in their place.
 	SetKinsokuDefaults(e.text.window);           // 10
+	e.debug.logToFile = false;                   // 10
 	e.exec.userCommands.clear();                 // 11
 	ReadSaveDirectory(e);                        // 11
 	ClearDeclarations(e.vars);                   // 12, 21
@@ -31,6 +34,8 @@ void Reinitialise(Engine &e) {
 	CreateScreenPictures(e);                     // 18, 21
 	ClearLocals(e.vars);                         // 19
 	LoadGlobals(e);                              // 20
+	ClearPicturePlugins(e.graphics.pictures);    // 21
+	ClearPluginArchives(e.archives);             // 21
 	ResetEffectTable(e.effects);                 // 21
 	SeedShakeRandom(e.effects, platform::NowMs());
 	BuildLabelIndex(e.script);                   // 25
@@ -41,7 +46,7 @@ void Reinitialise(Engine &e) {
 	e.app.environmentRead = true;                // 29
 	platform::ShowMainWindow();                  // 30
 	e.app.windowShown = true;
-	PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
+	PaintWindow(e, WholeScreen(e));
 	platform::SleepMs(500);
 	platform::StartTimer(30);
 }

@@ -12,6 +12,7 @@
 
 #include "app/engine.h"
 #include "app/shell.h"
+#include "diagnostics/checker.h"
 #include "platform/platform.h"
 
 namespace {
@@ -26,11 +27,28 @@ const char kUsage[] =
 	"  --events FILE       scripted input for a headless run, one event a line:\n"
 	"                      click, rclick, key NAME, keydown NAME, keyup NAME, move X Y,\n"
 	"                      wheel N, wait MS, answer yes|no|ok|cancel, type TEXT,\n"
-	"                      screenshot FILE.png, command N, quit\n"
+	"                      screenshot FILE.png, command N, quit, debugstep on|off,\n"
+	"                      debugclose, step\n"
+	"                      Events are taken in order at the engine's looks at its\n"
+	"                      message queue (in waits, transitions and the pacing of\n"
+	"                      text); the first look comes when the game first waits,\n"
+	"                      after the start-up (at least 505 ms of engine time).\n"
+	"                      wait MS: the next event is due MS ms after the delivery\n"
+	"                      of the event before it (or after the first look).\n"
+	"                      click, rclick and key wait until the engine waits for\n"
+	"                      input; after a wait they also hurry paced text.\n"
 	"  --auto-click MS     answer every wait for a click after MS ms of engine time\n"
-	"  --timeout MS        stop after MS ms of engine time (exit code 3)\n"
+	"  --timeout MS        stop after MS ms of engine time (exit code 3), also a script\n"
+	"                      that never waits; headless, also after MS ms of real time\n"
+	"                      while engine time stands still\n"
 	"  --screenshot FILE   write what the window shows as a PNG file at exit\n"
 	"  --print-text        headless: write each display-text statement as a JSON line\n"
+	"  --trace             write every command the script runs, with its file and\n"
+	"                      line, and every variable it reads as JSON lines on stdout\n"
+	"  --check             check the script without playing it: labels jumped to\n"
+	"                      that do not exist or are defined twice, unknown commands,\n"
+	"                      define-only commands in the game, missing files; with\n"
+	"                      --headless as JSON lines. Exit 0 none found, 1 some\n"
 	"  --font FILE         draw every face of the script with this font file\n"
 	"  --integer-scale     scale the window's picture by whole factors only\n"
 	"  --data-dir DIR      write saves, global files and every file the game writes\n"
@@ -64,6 +82,7 @@ int main(int argc, char **argv) {
 	velmarin::platform::Options options;
 	velmarin::RunRequest request;
 	std::string folder;
+	bool check = false;
 	for (int i = 1; i < argc; ++i) {
 		const char *a = argv[i];
 		auto value = [&](const char *name) -> const char * {
@@ -79,6 +98,10 @@ int main(int argc, char **argv) {
 			return 0;
 		} else if (!std::strcmp(a, "--headless")) {
 			options.headless = true;
+		} else if (!std::strcmp(a, "--check")) {
+			check = true;
+		} else if (!std::strcmp(a, "--trace")) {
+			request.trace = true;
 		} else if (!std::strcmp(a, "--print-text")) {
 			options.printText = true;
 			request.printText = true;
@@ -113,6 +136,20 @@ int main(int argc, char **argv) {
 	request.gameFolder = folder;
 
 	std::string error;
+	if (check) {
+		// The checker runs no statement and opens no window: every run option
+		// but --headless is accepted and ignored.
+		velmarin::platform::Options quiet;
+		quiet.headless = true;
+		if (!velmarin::platform::Start(quiet, error)) {
+			velmarin::platform::StartupError(error);
+			return 2;
+		}
+		auto engine = std::make_unique<velmarin::Engine>();
+		int code = velmarin::RunCheck(*engine, folder, options.headless);
+		velmarin::platform::Stop();
+		return code;
+	}
 	if (!velmarin::platform::Start(options, error)) {
 		velmarin::platform::StartupError(error);
 		return 2;

@@ -14,6 +14,7 @@ struct Engine;
 struct RunRequest {
 	std::string gameFolder;  // host path
 	bool printText = false;
+	bool trace = false;  // --trace: every command and read as a JSON line
 	std::string fontFile;  // host path: every face drawn with this file
 	std::string dataDir;   // host path (--data-dir); empty: chosen at start
 };

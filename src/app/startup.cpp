@@ -6,6 +6,8 @@
 // [SECTION] Commands
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "app/engine.h"
@@ -14,6 +16,7 @@
 #include "app/shell.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "graphics/picture_plugins.h"
 #include "platform/platform.h"
 #include "script/operands.h"
 
@@ -33,12 +36,14 @@ namespace {
 void ReadConfig(AppContext &app) {
 	auto path = platform::ResolveGameFile("config.txt");
 	if (!path) return;
-	FILE *f = std::fopen(path->c_str(), "r");
-	if (!f) return;
-	char line[256];
-	while (std::fgets(line, sizeof line, f))
-		if (std::strncmp(line, "cdfadeoff", 9) == 0) app.cdFadeOff = true;
-	std::fclose(f);
+	std::optional<std::string> text = platform::ReadWholeFile(*path);
+	if (!text) return;
+	for (size_t at = 0; at < text->size();) {
+		if (text->compare(at, 9, "cdfadeoff") == 0) app.cdFadeOff = true;
+		size_t end = text->find('\n', at);
+		if (end == std::string::npos) break;
+		at = end + 1;
+	}
 }
 
 }  // namespace
@@ -83,6 +88,8 @@ int StartAndRun(Engine &e, const RunRequest &request) {
 		return 2;
 	}
 	e.app.printText = request.printText;
+	e.debug.traceJson = request.trace;
+	UpdateTracing(e);
 	e.fonts.pinnedFile = request.fontFile;
 	e.app.versionLine1 = "Velmarin Version 2.72";
 	e.app.versionLine2 = Sj("Linux 版 velmarin");
@@ -92,6 +99,14 @@ int StartAndRun(Engine &e, const RunRequest &request) {
 	e.app.debugFlag = platform::ResolveGameFile("trace.927").has_value();
 	Reinitialise(e);
 	RunLoop(e);
+}
+
+int ReportOutOfMemory(Engine &e) {
+	try {
+		ShowFatalReport(e, Sj("エラー"), Sj("メモリが足りません。"));
+	} catch (...) {
+	}
+	return 1;
 }
 
 }  // namespace
@@ -112,6 +127,15 @@ int RunEngine(Engine &e, const RunRequest &request) {
 	} catch (const platform::TimeoutExit &) {
 		std::fprintf(stderr, "velmarin: stopped at the time limit\n");
 		code = 3;
+	} catch (const std::bad_alloc &) {
+		// Our choice: memory running out (or a size past what a container can
+		// hold) is a fatal report at the statement that asked, not an abort.
+		code = ReportOutOfMemory(e);
+	} catch (const std::length_error &) {
+		code = ReportOutOfMemory(e);
+	} catch (const std::exception &x) {
+		std::fprintf(stderr, "velmarin: internal error: %s\n", x.what());
+		code = 1;
 	}
 	try {
 		Shutdown(e);

@@ -83,6 +83,12 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		e.waits.game.skipMode = false;
 		in.mouseX = m.param;
 		if (m.param == 'n') platform::PostMessage(platform::Message{MsgType::Command, 40006});
+		// 'd' opens the debug window for a script of numbered files; it
+		// answers no wait.
+		if (m.param == 'd') {
+			if (e.script.numberedFiles) OpenDebugWindow(e);
+			platform::InputNotTaken();
+		}
 		if (m.param == ' ' || m.param == '\r') in.leftClicked = true;
 		break;
 	case MsgType::Command:
@@ -125,10 +131,16 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		break;
 	case MsgType::KeyDown:
 	case MsgType::KeyUp:
+		// Keys are read from the key state where they matter; a key needs no repaint.
+		break;
 	case MsgType::Paint:
-		PaintWindow(e, PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1});
+		PaintWindow(e, WholeScreen(e));
 		break;
 	case MsgType::Timer:
+		DebugWindowTick(e);
+		break;
+	case MsgType::DebugWindow:
+		HandleDebugWindowMessage(e, m.param, m.x, m.y);
 		break;
 	}
 }

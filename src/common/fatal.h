@@ -22,4 +22,9 @@ struct FatalError {
 // Same, with texts written in UTF-8 in the engine's source (converted to Shift-JIS).
 [[noreturn]] void ReportFatalU8(std::string_view titleUtf8, std::string_view messageUtf8);
 
+// Files a script writes, creates or removes stay inside the game folder:
+// a name that climbs out of it through ".." is a fatal error naming it
+// (reading through ".." stays allowed, for assets a parent folder shares).
+void RefuseNameOutsideGame(std::string_view nameSjis);
+
 }  // namespace velmarin

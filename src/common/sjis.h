@@ -22,11 +22,19 @@ std::string Sj(std::string_view utf8);
 std::string ToUtf8(std::string_view sjis);
 
 // printf-style formatting whose format is UTF-8 source text; the arguments given
-// for %s are Shift-JIS bytes and are inserted unchanged. The result is Shift-JIS.
+// for %s are Shift-JIS bytes and are inserted as they are, except that a
+// two-byte character cut off at the end of one becomes '?'. The result is Shift-JIS.
 std::string SjFormat(const char *formatUtf8, ...) __attribute__((format(printf, 1, 2)));
+
+// Whether a file name a script gives (components separated by '\' or '/',
+// Shift-JIS), read from the game folder, climbs out of it through "..".
+bool NameLeavesFolder(std::string_view nameSjis);
 
 // ASCII-only lower-casing, stepping over two-byte characters so a trail byte
 // in 'A'..'Z' stays as it is.
+// Cuts `s` to at most `capacity` bytes on a character boundary.
+void CutToCapacity(std::string &s, size_t capacity);
+
 std::string LowerAscii(std::string_view sjis);
 std::string UpperAscii(std::string_view sjis);
 

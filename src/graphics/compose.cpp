@@ -31,7 +31,12 @@ void MarkAffected(Engine &e, const Picture &p, int x, int y) {
 	MarkDirty(e, r.x1, r.y1, r.x2, r.y2);
 }
 
-void MarkWholeScreen(Engine &e) { MarkDirty(e, 0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1); }
+PixelRect WholeScreen(const Engine &e) { return PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1}; }
+
+void MarkWholeScreen(Engine &e) {
+	PixelRect r = WholeScreen(e);
+	MarkDirty(e, r.x1, r.y1, r.x2, r.y2);
+}
 
 // [SECTION] Composition
 
@@ -91,8 +96,10 @@ void DrawBackground(Scene &s, const PixelRect &r, int w, int h) {
 	}
 	FillRect(comp, r, 0, 0, 0);
 	const BackgroundPlacement &pl = s.placement;
-	PixelRect area{std::max(r.x1, pl.x), std::max(r.y1, pl.y), std::min(r.x2, pl.x + pl.width - 1),
-	               std::min(r.y2, pl.y + pl.height - 1)};
+	// The placement's far edges in 64 bits: bgalia takes any value.
+	PixelRect area{std::max(r.x1, pl.x), std::max(r.y1, pl.y),
+	               static_cast<int>(std::min<int64_t>(r.x2, int64_t{pl.x} + pl.width - 1)),
+	               static_cast<int>(std::min<int64_t>(r.y2, int64_t{pl.y} + pl.height - 1))};
 	if (area.x1 <= area.x2 && area.y1 <= area.y2) DrawPicture(bg, comp, &area, pl.x, pl.y);
 }
 

@@ -72,9 +72,9 @@ void CreateScreenPictures(Engine &e) {
 void ResetSceneForGame(Engine &e) {
 	Scene &s = e.scene;
 	s.game = Scene::Game{};
-	int w = e.app.screenWidth, h = e.app.screenHeight;
-	if (s.composition.surface.width != w || s.composition.surface.height != h) CreateScreenPictures(e);
-	PixelRect all{0, 0, w - 1, h - 1};
+	if (s.composition.surface.width != e.app.screenWidth || s.composition.surface.height != e.app.screenHeight)
+		CreateScreenPictures(e);
+	PixelRect all = WholeScreen(e);
 	FillRect(s.composition.surface, all, 0, 0, 0);
 	FillRect(s.display, all, 0, 0, 0);
 	PaintWindow(e, all);

@@ -88,22 +88,27 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 
 	int cellWidth = s.width / p.cellCount;
 	int visible = p.mode == kModeMask ? cellWidth / 2 : cellWidth;
-	int srcX = cell * cellWidth;
-	int srcY = 0;
-	int width = visible, height = s.height;
-	if (x < c.x1) {
-		srcX += c.x1 - x;
-		width -= c.x1 - x;
-		x = c.x1;
+	// Clipped in 64 bits: x and y may be any value a script gave.
+	int64_t srcX64 = int64_t{cell} * cellWidth, srcY64 = 0;
+	int64_t x64 = x, y64 = y, width64 = visible, height64 = s.height;
+	if (x64 < c.x1) {
+		srcX64 += c.x1 - x64;
+		width64 -= c.x1 - x64;
+		x64 = c.x1;
 	}
-	if (y < c.y1) {
-		srcY += c.y1 - y;
-		height -= c.y1 - y;
-		y = c.y1;
+	if (y64 < c.y1) {
+		srcY64 += c.y1 - y64;
+		height64 -= c.y1 - y64;
+		y64 = c.y1;
 	}
-	if (x + width - 1 > c.x2) width = c.x2 - x + 1;
-	if (y + height - 1 > c.y2) height = c.y2 - y + 1;
-	if (width < 1 || height < 1) return;
+	if (x64 + width64 - 1 > c.x2) width64 = c.x2 - x64 + 1;
+	if (y64 + height64 - 1 > c.y2) height64 = c.y2 - y64 + 1;
+	if (width64 < 1 || height64 < 1) return;
+	// Now inside the destination and the picture: every value fits an int.
+	int srcX = static_cast<int>(srcX64), srcY = static_cast<int>(srcY64);
+	int width = static_cast<int>(width64), height = static_cast<int>(height64);
+	x = static_cast<int>(x64);
+	y = static_cast<int>(y64);
 
 	// Our choice: an alpha outside -1 ... 255 (lsp stores its operand as given)
 	// is drawn clamped to 0 ... 255.

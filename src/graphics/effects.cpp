@@ -76,7 +76,6 @@ bool NextFrame(Engine &e) {
 
 uint32_t Elapsed(uint32_t start) { return platform::NowMs() - start; }
 
-PixelRect WholeScreen(const Engine &e) { return PixelRect{0, 0, e.app.screenWidth - 1, e.app.screenHeight - 1}; }
 
 // [SECTION] Transitions
 

@@ -67,16 +67,8 @@ struct PictureSettings {
 	bool optionalPicture = false;
 };
 
-// A picture plug-in library opened once (path as the engine found it).
-struct PluginLibrary {
-	std::string hostPath;
-	void *handle = nullptr;
-	bool operator==(const PluginLibrary &) const = default;
-};
-
 struct GraphicsState {
 	PictureSettings pictures;
-	std::vector<PluginLibrary> pluginLibraries;
 };
 
 // Frees the surface and the cell times and gives every field its empty value.

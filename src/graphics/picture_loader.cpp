@@ -20,6 +20,7 @@
 #include "graphics/string_picture.h"
 #include "platform/platform.h"
 #include "resources/archive.h"
+#include "resources/member_stream.h"
 #include "script/operands.h"
 
 namespace velmarin {
@@ -27,16 +28,6 @@ namespace {
 
 // [SECTION] Helpers
 
-std::optional<std::vector<uint8_t>> ReadHostFile(const std::string &hostPath) {
-	FILE *f = std::fopen(hostPath.c_str(), "rb");
-	if (!f) return std::nullopt;
-	std::vector<uint8_t> bytes;
-	uint8_t buf[65536];
-	size_t n;
-	while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-	std::fclose(f);
-	return bytes;
-}
 
 [[noreturn]] void CannotOpen(const std::string &name) {
 	ReportFatal(Sj("ロードエラー"), SjFormat("ファイル%sを開けません。", name.c_str()));
@@ -58,7 +49,7 @@ struct LoadJob {
 	const ImageTag &tag;
 	const std::string &name;
 	bool damaged = false;      // a reader refused the bytes
-	std::string tempFile;      // host path of an extracted member, deleted at the end
+	ExtractedFile tempFile;    // an extracted member, deleted at the end
 
 	const PictureSettings &Settings() const { return e.graphics.pictures; }
 	// JPEG retry and quiet loading keep the messages for missing files back.
@@ -95,16 +86,17 @@ bool ReadBuiltIn(LoadJob &job, const std::string &ext, std::span<const uint8_t> 
 
 // Step 8: a file on disk, read by the extension of the name it was asked by.
 void ReadFileByType(LoadJob &job, const std::string &hostPath) {
-	std::optional<std::vector<uint8_t>> bytes = ReadHostFile(hostPath);
-	if (!bytes) {
+	std::optional<std::string> text = platform::ReadWholeFile(hostPath);
+	if (!text) {
 		job.damaged = true;
 		return;
 	}
+	std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t *>(text->data()), text->size());
 	const std::string ext = Extension(job.name);
-	if (ext != "png" && ReadBuiltIn(job, ext, *bytes)) return;
+	if (ext != "png" && ReadBuiltIn(job, ext, bytes)) return;
 	PicturePlugin plugin = FindPicturePlugin(job.e, ext);
-	if (plugin.registered) job.Take(PluginPictureFromFile(plugin, hostPath, *bytes));
-	else if (ext == "png") job.Take(ReadPng(*bytes));  // Our choice: PNG needs no plug-in line
+	if (plugin.registered) job.Take(PluginPictureFromFile(plugin, hostPath, bytes));
+	else if (ext == "png") job.Take(ReadPng(bytes));  // Our choice: PNG needs no plug-in line
 	else if (!job.Hushed()) CannotOpen(job.name);
 }
 
@@ -117,25 +109,6 @@ void LoadBmpMember(LoadJob &job, const MemberLocation &where) {
 	// Kept: a stored BMP member is refused.
 	if (where.method == 0) ReportFatalU8("エラー", "BMPが圧縮されていません");
 	job.Take(ReadBmp(ReadMember(job.e, where, job.name)));
-}
-
-// Writes a member into the temporary folder under its base name; the host
-// path, or nothing when no archive holds it. Members of plug-in archives
-// (`arc` lines) are not reached yet.
-std::optional<std::string> ExtractForLoading(Engine &e, const std::string &name) {
-	if (!ArchiveModeOn(e)) return std::nullopt;
-	std::optional<MemberLocation> where = LocateMember(e, name);
-	if (!where) return std::nullopt;
-	std::vector<uint8_t> bytes = ReadMember(e, *where, name);
-	size_t slash = name.find_last_of("\\/");
-	std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-	std::string hostPath = platform::TempFolder() + "/" + ToUtf8(base);
-	FILE *f = std::fopen(hostPath.c_str(), "wb");
-	if (!f) ReportFatal(Sj("エラー"), SjFormat("%sが開けませんでした。", name.c_str()));
-	bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-	ok = std::fclose(f) == 0 && ok;
-	if (!ok) ReportFatal(Sj("エラー"), SjFormat("%sが開けませんでした。", name.c_str()));
-	return hostPath;
 }
 
 enum class ArchiveStep { Done, TryExtraction };
@@ -237,10 +210,10 @@ void LoadPicture(Engine &e, Picture &p, std::string_view tagText) {
 	if (std::optional<std::string> plain = platform::ResolveGameFile(t.fileName)) {
 		ReadFileByType(job, *plain);
 	} else if (!ArchiveModeOn(e) || LoadFromArchive(job) == ArchiveStep::TryExtraction) {
-		// Step 7: extraction.
-		if (std::optional<std::string> extracted = ExtractForLoading(e, t.fileName)) {
-			job.tempFile = *extracted;
-			ReadFileByType(job, *extracted);
+		// Step 7: extraction, from the engine's archives or those of `arc`.
+		if (std::optional<ExtractedFile> extracted = ExtractMember(e, t.fileName)) {
+			job.tempFile = std::move(*extracted);
+			ReadFileByType(job, job.tempFile.hostPath);
 		} else if (job.Settings().optionalPicture) {
 			job.Blank();
 		} else if (job.Hushed()) {
@@ -255,7 +228,7 @@ void LoadPicture(Engine &e, Picture &p, std::string_view tagText) {
 		// missing one.
 		if (!(job.damaged && job.Settings().quietLoading)) ReportFatalU8("エラー", "ロード失敗!");
 	}
-	if (!job.tempFile.empty()) std::remove(job.tempFile.c_str());
+	job.tempFile = ExtractedFile{};
 	ApplyPictureFilters(p, t);
 }
 
@@ -284,11 +257,12 @@ void LoadPictureOrJpeg(Engine &e, Picture &p, std::string_view tag) {
 // [SECTION] BMP files and commands
 
 bool WriteBmp(const Surface &s, std::string_view fileNameSjis) {
+	RefuseNameOutsideGame(fileNameSjis);
 	std::vector<uint8_t> bytes = EncodeBmp(s);
 	std::string path = platform::GamePathForWrite(fileNameSjis);
 	// Written whole or not at all.
 	return platform::EnsureFolderFor(path) &&
-	       platform::WriteFileWhole(path, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+	       platform::WriteWholeFile(path, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
 void CmdTransmode(Engine &e) {

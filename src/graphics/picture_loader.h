@@ -24,7 +24,8 @@ void LoadPictureOrJpeg(Engine &e, Picture &p, std::string_view tag);
 std::string JpegRetryTag(std::string_view tag, size_t fileNameOffset);
 
 // Writes the surface as an uncompressed BMP file (a name in the game folder),
-// replacing any old file. False when the file cannot be written.
+// replacing any old file. False when the file cannot be written; fatal when
+// the name climbs out of the game folder.
 bool WriteBmp(const Surface &s, std::string_view fileNameSjis);
 
 void CmdTransmode(Engine &e);

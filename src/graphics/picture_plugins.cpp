@@ -8,29 +8,11 @@
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/picture_formats.h"
-#include "platform/platform.h"
+#include "resources/library_cache.h"
 #include "script/operands.h"
 
 namespace velmarin {
 namespace {
-
-// `dir\name.dll` -> `dir\name.so`; a name without an extension gets `.so` added.
-std::string NativeLibraryName(std::string_view dllPath) {
-	size_t slash = dllPath.find_last_of("\\/");
-	size_t dot = dllPath.rfind('.');
-	if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) dot = dllPath.size();
-	return std::string(dllPath.substr(0, dot)) + ".so";
-}
-
-void *OpenPluginLibrary(Engine &e, std::string_view dllPath) {
-	std::optional<std::string> hostPath = platform::ResolveGameFile(NativeLibraryName(dllPath));
-	if (!hostPath) return nullptr;
-	for (const PluginLibrary &lib : e.graphics.pluginLibraries)
-		if (lib.hostPath == *hostPath) return lib.handle;
-	// A library that fails to open keeps its entry, so it is tried only once.
-	e.graphics.pluginLibraries.push_back({*hostPath, platform::OpenLibrary(*hostPath)});
-	return e.graphics.pluginLibraries.back().handle;
-}
 
 std::optional<Surface> TakePluginResult(int result, void *info, void *bits) {
 	std::optional<Surface> s;
@@ -59,12 +41,12 @@ PicturePlugin FindPicturePlugin(Engine &e, std::string_view extension) {
 		if (!ext.empty() && ext[0] == '.') ext.remove_prefix(1);
 		if (ext != extension) continue;
 		plugin.registered = true;
-		if (void *lib = OpenPluginLibrary(e, std::string_view(entry).substr(0, bar)))
-			plugin.proc = reinterpret_cast<GetPictureProc>(platform::LibrarySymbol(lib, "GetPicture"));
-		// Our choice: a PNG plug-in that exists only as a Windows library is
-		// served by the built-in reader.
-		else if (extension == "png")
-			plugin.builtInPng = true;
+		// Through the one library cache, by the library's full path only.
+		std::string_view library = std::string_view(entry).substr(0, bar);
+		plugin.proc = reinterpret_cast<GetPictureProc>(GetPluginProc(e.libraries, library, "GetPicture"));
+		// Our choice: a PNG plug-in with no native library to run (one that
+		// exists only for Windows) is served by the built-in reader.
+		if (!plugin.proc && extension == "png") plugin.builtInPng = true;
 		return plugin;
 	}
 	return plugin;
@@ -87,6 +69,8 @@ std::optional<Surface> PluginPictureFromMemory(const PicturePlugin &plugin, std:
 	                         &bits, nullptr, 0);
 	return TakePluginResult(result, info, bits);
 }
+
+void ClearPicturePlugins(PictureSettings &settings) { settings.plugins.clear(); }
 
 void CmdSpi(Engine &e) {
 	std::string text = LowerAscii(ReadStringExpr(e));

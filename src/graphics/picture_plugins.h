@@ -6,7 +6,9 @@
 // called with (file path, 0, 0, ...) for a file or (bytes, count, 1, ...) for
 // memory. On 0 it hands back two blocks allocated with malloc: the bitmap
 // information (header and palette) and the pixel rows; the engine frees both.
-// A script's `name.dll` (or `name.spi`) is looked for as `name.so` beside it.
+// The library is loaded through the engine's library cache (GetPluginProc):
+// a script's `name.dll` (or `name.spi`) is the shared object `name.so` beside
+// it in the game folder, opened by its full path.
 // A PNG plug-in with no native library (a Windows library) is served by the
 // built-in PNG reader.
 #pragma once
@@ -16,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/picture.h"
 #include "graphics/surface.h"
 
 namespace velmarin {
@@ -40,6 +43,10 @@ PicturePlugin FindPicturePlugin(Engine &e, std::string_view extension);
 std::optional<Surface> PluginPictureFromFile(const PicturePlugin &plugin, const std::string &hostPath,
                                              std::span<const uint8_t> fileBytes);
 std::optional<Surface> PluginPictureFromMemory(const PicturePlugin &plugin, std::span<const uint8_t> bytes);
+
+// Empties the table of spi lines; every re-initialisation does, before the
+// *define section registers them again.
+void ClearPicturePlugins(PictureSettings &settings);
 
 void CmdSpi(Engine &e);
 

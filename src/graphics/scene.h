@@ -116,6 +116,8 @@ void ComposeScene(Engine &e, const PixelRect *rect);
 // the right and below than the picture itself.
 PixelRect AffectedArea(const Picture &p, int x, int y);
 void MarkAffected(Engine &e, const Picture &p, int x, int y);
+// The rectangle of the whole screen (corners inclusive).
+PixelRect WholeScreen(const Engine &e);
 void MarkWholeScreen(Engine &e);
 // Advances the cell animations and shows what changed; the waits call it.
 void AnimationTick(Engine &e);

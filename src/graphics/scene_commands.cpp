@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/engine.h"
+#include "common/clamped.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/display.h"
@@ -151,8 +152,8 @@ void CmdLd(Engine &e) {
 		StandingSlot &slot = s.game.slots[static_cast<size_t>(n)];
 		LoadPictureOrJpeg(e, slot.picture, tag);
 		slot.tag = tag;
-		slot.x = s.slotCentreX[static_cast<size_t>(n)] - slot.picture.VisibleCellWidth() / 2;
-		slot.y = s.standBaseline - slot.picture.surface.height;
+		slot.x = ClampToInt(int64_t{s.slotCentreX[static_cast<size_t>(n)]} - slot.picture.VisibleCellWidth() / 2);
+		slot.y = ClampToInt(int64_t{s.standBaseline} - slot.picture.surface.height);
 		MarkSlot(e, slot);
 	}
 	RunEffectAfterComma(e);
@@ -213,6 +214,10 @@ void CmdBgalia(Engine &e) {
 	p.width = ReadExpression(e);
 	ExpectComma(e.script);
 	p.height = ReadExpression(e);
+	// Our choice: a placement no background surface can have is refused here,
+	// naming the command, rather than when the next bg makes the surface.
+	if (!SurfaceSizeAllowed(std::max(p.width, 1), std::max(p.height, 1)))
+		ReportFatal(Sj("エラー"), SjFormat("bgaliaの大きさ%dx%dが大きすぎます。", p.width, p.height));
 }
 
 // [SECTION] Display and filters

@@ -1,9 +1,27 @@
 // graphics/surface.cpp: making and converting surfaces; the product table.
 #include "graphics/surface.h"
 
+#include "common/fatal.h"
+#include "common/sjis.h"
+
 namespace velmarin {
 
+bool SurfaceSizeAllowed(int64_t width, int64_t height, int depth) {
+	if (width < 0 || height < 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
+	return RowStride(width, depth) * height <= kMaxSurfaceBytes;
+}
+
+namespace {
+// Our choice: the last guard against a size nothing else bounded; the
+// commands that take sizes from the script report them first, naming themselves.
+void CheckSurfaceSize(int width, int height, int depth) {
+	if (!SurfaceSizeAllowed(width, height, depth))
+		ReportFatal(Sj("エラー"), SjFormat("画像の大きさ%dx%dが大きすぎます。", width, height));
+}
+}  // namespace
+
 Surface CreateSurface(int width, int height) {
+	CheckSurfaceSize(width, height, 24);
 	Surface s;
 	s.width = width;
 	s.height = height;
@@ -14,6 +32,7 @@ Surface CreateSurface(int width, int height) {
 }
 
 Surface CreateSurface8(int width, int height) {
+	CheckSurfaceSize(width, height, 8);
 	Surface s;
 	s.width = width;
 	s.height = height;

@@ -14,6 +14,11 @@
 namespace velmarin {
 
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
+// The largest surface the engine makes, whatever asks for it (a picture, a
+// size the script gives): a side of at most 65536 pixels and at most 512 MiB
+// of pixels. A picture of kMaxPicturePixels with its mask beside it fits.
+inline constexpr int64_t kMaxSurfaceSide = int64_t{1} << 16;
+inline constexpr int64_t kMaxSurfaceBytes = int64_t{1} << 29;
 inline constexpr int kPaletteSize = 256;
 
 // Bytes from one stored row to the next.
@@ -38,7 +43,11 @@ struct Surface {
 	bool operator==(const Surface &) const = default;
 };
 
-// A new 24-bit surface of that size; the pixels start black.
+// Whether a surface of that size may be made (a side of 0 makes an empty one).
+bool SurfaceSizeAllowed(int64_t width, int64_t height, int depth = 24);
+
+// A new 24-bit surface of that size; the pixels start black. A size that
+// SurfaceSizeAllowed refuses is a fatal error.
 Surface CreateSurface(int width, int height);
 // A new 8-bit surface with an all-black 256-entry palette and index 0 everywhere.
 Surface CreateSurface8(int width, int height);

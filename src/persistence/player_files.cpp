@@ -44,7 +44,7 @@ bool WritePlayerFile(Persistence &p, const std::string &formedSjis, std::string_
 		auto it = p.onDisk.find(host);
 		if (it != p.onDisk.end() && it->second == bytes) return true;
 	}
-	if (!platform::EnsureFolderFor(host) || !platform::WriteFileWhole(host, bytes)) return false;
+	if (!platform::EnsureFolderFor(host) || !platform::WriteWholeFile(host, bytes)) return false;
 	if (skipUnchanged) p.onDisk[host] = std::string(bytes);
 	return true;
 }

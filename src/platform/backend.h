@@ -25,6 +25,7 @@ struct Backend {
 	                        const std::string &textUtf8);
 	void (*stop)();
 	void (*setFullScreen)(bool on);
+	void (*checkTimeout)();  // throws TimeoutExit once the --timeout has passed
 };
 
 // What the window shows: red-green-blue bytes, rows top-down, no padding.
@@ -42,9 +43,12 @@ struct PlatformState {
 	uint32_t timerPeriod = 30;
 	uint32_t timerLast = 0;
 	bool awaitingInput = false;
+	bool pacingText = false;       // the input wait is the pacing of display text
 	uint32_t awaitGeneration = 0;  // counts the starts of input waits
 	uint32_t awaitStartMs = 0;
 	WindowImage window;
+	bool stepBoxOpen = false;  // headless: until a scripted `step`
+	bool toolWindowOpen = false;
 };
 
 PlatformState &State();
@@ -59,6 +63,18 @@ void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string
 bool WritePng(const std::string &hostPath, const WindowImage &image);
 // The host's local date and time.
 LocalTime HostLocalTime();
+// The SDL back end's tool window (sdl/tool_window.cpp).
+void SdlOpenToolWindow(const std::string &titleUtf8, int width, int height, int below);
+void SdlPresentToolWindow(const FrameView &frame);
+void SdlCloseToolWindow();
+// The main window's position (SDL back end).
+void SdlMainWindowPosition(int &x, int &y);
+
+// For an exit that cannot unwind (a signal, the watchdog): removes the files
+// written beside their targets and the temporary folder, with
+// async-signal-safe calls only.
+void RemoveLeftovers();
+
 // Before a path in the save root is handed out: the data folder is made and named once.
 void NoteSaveRootWrite();
 // Headless: the next `type` event's text (UTF-8), if any.

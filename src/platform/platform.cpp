@@ -30,6 +30,7 @@ const Backend *B() {
 bool Start(const Options &options, std::string &error) {
 	PlatformState &s = State();
 	s.options = options;
+	detail::timeLimitSet = options.timeoutMs != 0;
 	s.backend = options.headless ? HeadlessBackend() : SdlBackend(error);
 	return s.backend != nullptr;
 }
@@ -51,6 +52,7 @@ LocalTime Now() {
 }
 
 uint32_t NowMs() { return B()->nowMs(); }
+void detail::CheckTimeLimit() { B()->checkTimeout(); }
 void SleepMs(uint32_t ms) { B()->sleepMs(ms); }
 
 // [SECTION] Messages
@@ -113,6 +115,14 @@ void SetAwaitingInput(bool awaiting) {
 		s.awaitStartMs = NowMs();
 	}
 	s.awaitingInput = awaiting;
+}
+
+void SetPacingText(bool pacing) {
+	PlatformState &s = State();
+	if (pacing && s.awaitingInput) return;  // inside a wait for input already
+	if (!pacing && !s.pacingText) return;
+	SetAwaitingInput(pacing);
+	s.pacingText = pacing;
 }
 
 void InputNotTaken() {
@@ -194,6 +204,35 @@ BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view t
 	return B()->messageBox(kind, jsonType, ToUtf8(titleSjis), ToUtf8(textSjis));
 }
 
+void ShowStepBox(std::string_view titleSjis, std::string_view textSjis) {
+	if (IsHeadless()) {
+		EmitJsonUtf8("mesbox", {{"title", ToUtf8(titleSjis)}, {"text", ToUtf8(textSjis)}});
+		State().stepBoxOpen = true;
+		return;
+	}
+	MessageBox(BoxKind::Ok, "mesbox", titleSjis, textSjis);
+}
+
+bool StepBoxOpen() { return State().stepBoxOpen; }
+
+void OpenToolWindow(std::string_view titleSjis, int width, int height, int below) {
+	if (IsHeadless() || State().toolWindowOpen) return;
+	SdlOpenToolWindow(ToUtf8(titleSjis), width, height, below);
+	State().toolWindowOpen = true;
+}
+
+bool ToolWindowOpen() { return State().toolWindowOpen; }
+
+void PresentToolWindow(const FrameView &frame) {
+	if (State().toolWindowOpen) SdlPresentToolWindow(frame);
+}
+
+void CloseToolWindow() {
+	if (!State().toolWindowOpen) return;
+	SdlCloseToolWindow();
+	State().toolWindowOpen = false;
+}
+
 void StartupError(std::string_view messageUtf8) {
 	std::fprintf(stderr, "velmarin: %.*s\n", static_cast<int>(messageUtf8.size()), messageUtf8.data());
 	if (State().options.headless) EmitJsonUtf8("error", {{"text", std::string(messageUtf8)}});
@@ -230,18 +269,35 @@ void AppendJsonString(std::string &out, std::string_view s) {
 }
 }  // namespace
 
-void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields) {
+namespace {
+void WriteJsonLine(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields, bool raw) {
 	std::string line = "{\"type\":";
 	AppendJsonString(line, type);
 	for (const auto &[k, v] : fields) {
 		line += ',';
 		AppendJsonString(line, k);
 		line += ':';
-		AppendJsonString(line, v);
+		if (raw) line += v;
+		else AppendJsonString(line, v);
 	}
 	line += "}\n";
 	std::fwrite(line.data(), 1, line.size(), stdout);
 	std::fflush(stdout);
+}
+}  // namespace
+
+void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields) {
+	WriteJsonLine(type, fields, false);
+}
+
+void EmitJsonRaw(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields) {
+	WriteJsonLine(type, fields, true);
+}
+
+std::string JsonString(std::string_view sjis) {
+	std::string out;
+	AppendJsonString(out, ToUtf8(sjis));
+	return out;
 }
 
 }  // namespace velmarin::platform

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_files.h"
+
 namespace velmarin::platform {
 
 // [SECTION] Start and options
@@ -51,12 +53,19 @@ void SleepMs(uint32_t ms);
 
 namespace detail {
 inline std::atomic<uint64_t> statementCount{0};
+inline constexpr uint64_t kLimitCheckStatements = 4096;  // a power of two
+inline bool timeLimitSet = false;                         // a --timeout was given
+// Throws TimeoutExit when the --timeout has passed.
+void CheckTimeLimit();
 }
 // Called once per executed statement. The headless clock advances 10 us for
 // each, so a script that polls the timer without waiting still sees time pass.
+// Every few thousand statements the --timeout is looked at, so a script that
+// never waits stops at it too.
 inline void CountStatement() {
-	detail::statementCount.store(detail::statementCount.load(std::memory_order_relaxed) + 1,
-	                             std::memory_order_relaxed);
+	uint64_t n = detail::statementCount.load(std::memory_order_relaxed) + 1;
+	detail::statementCount.store(n, std::memory_order_relaxed);
+	if ((n & (detail::kLimitCheckStatements - 1)) == 0 && detail::timeLimitSet) detail::CheckTimeLimit();
 }
 
 // Local date and time (headless: a fixed moment, 2001-02-03 04:05:06, a Saturday).
@@ -81,7 +90,12 @@ enum class MsgType : uint8_t {
 	Close,        // the player asks to close the window
 	Timer,        // param: timer id; only when nothing else waits
 	Paint,        // the window must be redrawn; only when nothing else waits
+	DebugWindow,  // param: kDebugWindow...; x, y: a click's position in the tool window
 };
+
+// What a DebugWindow message reports.
+inline constexpr int32_t kDebugWindowClosed = 0, kDebugWindowStepOn = 1, kDebugWindowStepOff = 2,
+                         kDebugWindowClick = 3;
 
 struct Message {
 	MsgType type;
@@ -113,6 +127,11 @@ void StopTimer();
 // The engine tells the platform when it waits for the player's input. Scripted
 // clicks and keys are delivered only then, and --auto-click counts from it.
 void SetAwaitingInput(bool awaiting);
+// The engine paces display text (a click hurries it). Headless, this is a wait
+// for input that takes only a scripted input event a `wait` has put at a time
+// (one with a `wait` between it and the input event before it), and that
+// --auto-click does not answer.
+void SetPacingText(bool pacing);
 // The input just handled did not answer the running wait (a click that only
 // stopped skip or automatic mode): the wait may take the next scripted input
 // and --auto-click counts again from now.
@@ -145,6 +164,17 @@ void Present(const FrameView &frame, Rect rect);
 // Writes what the window shows now as a PNG. Returns false when it cannot.
 bool WriteScreenshot(const std::string &hostPath);
 
+// [SECTION] The tool window
+
+// A second, small window under the main one (the debug window): `below` is
+// the distance from the main window's top to its top. Headless: none. Its
+// close box and clicks come as DebugWindow messages; keys typed into it
+// never reach the game.
+void OpenToolWindow(std::string_view titleSjis, int width, int height, int below);
+bool ToolWindowOpen();
+void PresentToolWindow(const FrameView &frame);
+void CloseToolWindow();
+
 // [SECTION] Dialogs
 
 enum class BoxKind { Ok, YesNo, OkCancel };
@@ -153,10 +183,19 @@ enum class BoxAnswer { Ok, Cancel, Yes, No };
 // output ("mesbox", "yesnobox", "okcancelbox", "fatal").
 BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view titleSjis,
                      std::string_view textSjis);
+// The step box ("OK" only). In a window it is modal and closed when this
+// returns; headless it writes a mesbox line and stays open until a scripted
+// `step` closes it, while the engine goes on pumping messages.
+void ShowStepBox(std::string_view titleSjis, std::string_view textSjis);
+bool StepBoxOpen();
 // A start-up failure: stderr (and an "error" JSON line when headless).
 void StartupError(std::string_view messageUtf8);
 // Headless: one JSON line {"type":type, <fields...>} with Shift-JIS values.
 void EmitJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields);
+// The same with values already in JSON (numbers, true/false, JsonString(...)).
+void EmitJsonRaw(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields);
+// A Shift-JIS text as a JSON string (quoted, UTF-8).
+std::string JsonString(std::string_view sjis);
 
 // [SECTION] Process services (the same for both back ends)
 
@@ -181,12 +220,9 @@ std::string GamePathForWrite(std::string_view nameSjis);
 // Names in a folder, sorted (host names, UTF-8).
 std::vector<std::string> ListFolder(const std::string &hostPath);
 
-// Files written whole: a new file with a unique name in the same folder as
-// `hostPath`, opened for binary writing; nullptr when it cannot be created.
-std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath);
-// Flushes the file written at `tempPath` to the disk and renames it over
-// `hostPath`; false (and the temporary file removed) when that fails.
-bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath);
+// Plain files by host path: platform/host_files.h (WriteWholeFile writes a
+// file for the player whole or not at all).
+
 // [SECTION] The save root and files written for the player
 
 // Chooses where the engine writes (after EnterGameFolder): `dataDirHost`
@@ -200,14 +236,8 @@ const std::string &SaveRoot();
 bool EnsureFolderFor(const std::string &hostPath);
 // Removes the temporaries a killed write left in the folder ("" the game folder).
 void RemoveLeftoverTemporaries(const std::string &hostFolder);
-// Writes the file whole or not at all: a temporary `<name>.velmarin-XXXXXX`
-// beside it, written, synced, renamed over it, the folder synced. On failure
-// the temporary goes and the old file stays.
-bool WriteFileWhole(const std::string &hostPath, std::string_view bytes);
 // The whole file, when it exists, is a regular file and holds at most maxBytes.
 bool ReadFileWhole(const std::string &hostPath, size_t maxBytes, std::string &out);
-// Deletes a file; true when it is gone (a missing file included).
-bool RemoveFile(const std::string &hostPath);
 // The file's last modification in local time (real file times, headless too).
 bool FileTime(const std::string &hostPath, LocalTime &out);
 // A warning about a file: headless a {"type":"warning","file":F,"text":T}

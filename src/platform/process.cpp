@@ -2,6 +2,8 @@
 // folder, game-file lookup and shared libraries. The same for both back ends.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,6 +31,108 @@ struct ProcessState {
 ProcessState &Process() {
 	static ProcessState state;
 	return state;
+}
+
+// [SECTION] Removing the temporary folder on an unclean exit
+//
+// A signal that ends the process (a crash, an abort, SIGINT or SIGTERM) and a
+// sanitizer stop still remove the run's temporary folder. The handler may
+// only make async-signal-safe calls: the folder is held open from its
+// creation, its entries are read with getdents64 and removed with unlinkat.
+// Its members are plain files; a folder inside it is removed when empty.
+char gTempPath[4096];
+volatile sig_atomic_t gTempFd = -1;
+
+void RemoveTempFolderFromHandler() {
+	RemoveFilesBeside();
+	int fd = gTempFd;
+	if (fd < 0) return;
+	gTempFd = -1;
+	struct Entry {  // the kernel's linux_dirent64
+		uint64_t ino;
+		int64_t off;
+		unsigned short reclen;
+		unsigned char type;
+		char name[1];
+	};
+	alignas(8) char buf[4096];
+	// Removing entries changes the listing: read it again until a pass removes nothing.
+	for (int pass = 0; pass < 1000; ++pass) {
+		::lseek(fd, 0, SEEK_SET);
+		bool removed = false;
+		long n;
+		while ((n = ::syscall(SYS_getdents64, fd, buf, sizeof buf)) > 0) {
+			for (long at = 0; at < n;) {
+				const Entry *d = reinterpret_cast<const Entry *>(buf + at);
+				at += d->reclen;
+				if (d->name[0] == '.' && (d->name[1] == '\0' || (d->name[1] == '.' && d->name[2] == '\0'))) continue;
+				if (::unlinkat(fd, d->name, 0) == 0 || ::unlinkat(fd, d->name, AT_REMOVEDIR) == 0) removed = true;
+			}
+		}
+		if (!removed) break;
+	}
+	::close(fd);
+	::rmdir(gTempPath);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What each signal did before: a handler installed earlier (a sanitizer's,
+// which reports the fault) still runs after the folder is gone.
+struct sigaction gPrevious[sizeof kEndingSignals / sizeof kEndingSignals[0]];
+
+void OnEndingSignal(int sig, siginfo_t *info, void *context) {
+	RemoveTempFolderFromHandler();
+	for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
+		if (kEndingSignals[i] != sig) continue;
+		const struct sigaction &old = gPrevious[i];
+		if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction) {
+			old.sa_sigaction(sig, info, context);
+			return;
+		}
+		if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+			old.sa_handler(sig);
+			return;
+		}
+	}
+	::signal(sig, SIG_DFL);
+	::raise(sig);
+}
+
+}  // namespace
+
+void RemoveLeftovers() { RemoveTempFolderFromHandler(); }
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
+#endif
+
+void InstallCleanupHandlers() {
+	static bool installed = false;
+	if (installed) return;
+	installed = true;
+	// A stack overflow runs the handler on a stack of its own.
+	static char altStack[64 * 1024];
+	stack_t ss{};
+	ss.ss_sp = altStack;
+	ss.ss_size = sizeof altStack;
+	::sigaltstack(&ss, nullptr);
+	for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
+		const int sig = kEndingSignals[i];
+		struct sigaction sa {};
+		sa.sa_sigaction = OnEndingSignal;
+		sa.sa_flags = SA_ONSTACK | SA_RESETHAND | SA_SIGINFO;
+		sigemptyset(&sa.sa_mask);
+		if (::sigaction(sig, nullptr, &gPrevious[i]) != 0) continue;
+		// A signal the parent ignores (nohup) stays ignored.
+		if (!(gPrevious[i].sa_flags & SA_SIGINFO) && gPrevious[i].sa_handler == SIG_IGN) continue;
+		::sigaction(sig, &sa, nullptr);
+	}
+#if defined(__SANITIZE_ADDRESS__)
+	__sanitizer_set_death_callback(RemoveTempFolderFromHandler);
+#endif
 }
 
 // Splits a script-given name into components at '\' and '/'. The name is
@@ -117,12 +221,20 @@ bool MakeTempFolder(std::string &error) {
 		return false;
 	}
 	Process().tempFolder = std::string(buf.data()) + "/";
+	if (std::strlen(buf.data()) < sizeof gTempPath) {
+		std::memcpy(gTempPath, buf.data(), std::strlen(buf.data()) + 1);
+		InstallCleanupHandlers();
+		gTempFd = ::open(gTempPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	}
 	return true;
 }
 
 void RemoveTempFolder() {
 	ProcessState &p = Process();
 	if (p.tempFolder.empty()) return;
+	int fd = gTempFd;
+	gTempFd = -1;
+	if (fd >= 0) ::close(fd);
 	std::error_code ec;
 	std::filesystem::remove_all(p.tempFolder, ec);
 	p.tempFolder.clear();

@@ -1,5 +1,5 @@
-// platform/programs.cpp: starting other programs, the player's settings
-// folder and files written whole. The same for both back ends, except that
+// platform/programs.cpp: starting other programs and the player's settings
+// folder. The same for both back ends, except that
 // headless runs start nothing and write a JSON line instead.
 #include <fcntl.h>
 #include <spawn.h>
@@ -161,32 +161,6 @@ std::string UserConfigFolder() {
 	const char *home = std::getenv("HOME");
 	if (home && *home) return std::string(home) + "/.config/velmarin/";
 	return {};
-}
-
-std::FILE *CreateFileBeside(const std::string &hostPath, std::string &tempPath) {
-	std::string pattern = hostPath + ".velmarin-XXXXXX";
-	std::vector<char> buf(pattern.begin(), pattern.end());
-	buf.push_back('\0');
-	int fd = ::mkstemp(buf.data());
-	if (fd < 0) return nullptr;
-	::fchmod(fd, 0644);
-	std::FILE *f = ::fdopen(fd, "wb");
-	if (!f) {
-		::close(fd);
-		::unlink(buf.data());
-		return nullptr;
-	}
-	tempPath = buf.data();
-	return f;
-}
-
-bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath) {
-	int fd = ::open(tempPath.c_str(), O_RDONLY | O_CLOEXEC);
-	bool ok = fd >= 0 && ::fsync(fd) == 0;
-	if (fd >= 0) ::close(fd);
-	ok = ok && std::rename(tempPath.c_str(), hostPath.c_str()) == 0;
-	if (!ok) ::unlink(tempPath.c_str());
-	return ok;
 }
 
 }  // namespace velmarin::platform

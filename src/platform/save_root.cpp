@@ -4,7 +4,8 @@
 // The save root is chosen once at start: the folder given by --data-dir;
 // else the game folder when a file can be created in it; else
 // $XDG_DATA_HOME/velmarin/<game>/ (~/.local/share/velmarin/<game>/), made
-// 0700 at the first write. Every file the engine or a script writes gets its
+// 0700 at the first write (files are written whole by WriteWholeFile,
+// host_files.cpp). Every file the engine or a script writes gets its
 // path from GamePathForWrite (process.cpp), so one function decides where it
 // lands; ResolveGameFile looks in the save root first.
 #include <dirent.h>
@@ -146,38 +147,6 @@ void RemoveLeftoverTemporaries(const std::string &hostFolder) {
 	RemoveTemporariesIn(dir);
 }
 
-bool WriteFileWhole(const std::string &hostPath, std::string_view bytes) {
-	std::string pattern = hostPath + ".velmarin-XXXXXX";
-	std::vector<char> buf(pattern.begin(), pattern.end());
-	buf.push_back('\0');
-	int fd = ::mkstemp(buf.data());
-	if (fd < 0) return false;
-	::fchmod(fd, 0644);
-	bool ok = true;
-	size_t done = 0;
-	while (ok && done < bytes.size()) {
-		ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-		if (n < 0 && errno == EINTR) continue;
-		if (n <= 0) ok = false;
-		else done += static_cast<size_t>(n);
-	}
-	ok = ok && ::fsync(fd) == 0;
-	ok = ::close(fd) == 0 && ok;
-	ok = ok && ::rename(buf.data(), hostPath.c_str()) == 0;
-	if (!ok) {
-		::unlink(buf.data());
-		return false;
-	}
-	size_t slash = hostPath.rfind('/');
-	std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
-	int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (dfd >= 0) {
-		::fsync(dfd);
-		::close(dfd);
-	}
-	return true;
-}
-
 bool ReadFileWhole(const std::string &hostPath, size_t maxBytes, std::string &out) {
 	out.clear();
 	int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -199,8 +168,6 @@ bool ReadFileWhole(const std::string &hostPath, size_t maxBytes, std::string &ou
 	::close(fd);
 	return true;
 }
-
-bool RemoveFile(const std::string &hostPath) { return ::unlink(hostPath.c_str()) == 0 || errno == ENOENT; }
 
 bool FileTime(const std::string &hostPath, LocalTime &out) {
 	struct stat st;

@@ -70,6 +70,8 @@ void CmdKrodir(Engine &e) { e.archives.folder = DropTrailingBackslash(ReadString
 
 void CmdAddkrodir(Engine &e) { e.archives.additionalFolder = ReadStringExpr(e); }
 
+void ClearPluginArchives(ArchiveState &a) { a.pluginArchives.clear(); }
+
 void CmdArc(Engine &e) {
 	std::string entry = ReadStringExpr(e);
 	if (e.archives.pluginArchives.size() >= kMaxPluginArchives) ReportFatalU8("エラー", "SPI設定が多すぎます。");

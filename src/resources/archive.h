@@ -105,6 +105,10 @@ std::vector<uint8_t> LoadBmpMember(Engine &e, const MemberLocation &where, std::
 // unpacked size when found, else 0.
 extern "C" int32_t KROGetFile(const char *name, char *archivePath, int32_t *offset, int32_t *unpackedSize);
 
+// Empties the table of arc lines; every re-initialisation does, before the
+// *define section registers them again.
+void ClearPluginArchives(ArchiveState &a);
+
 void CmdKro(Engine &e);
 void CmdKr2(Engine &e);
 void CmdKr3(Engine &e);

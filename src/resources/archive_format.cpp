@@ -28,7 +28,7 @@ InputFile::InputFile(InputFile &&o) noexcept { *this = std::move(o); }
 InputFile &InputFile::operator=(InputFile &&o) noexcept {
 	if (this != &o) {
 		Close();
-		file = std::exchange(o.file, nullptr);
+		file = std::move(o.file);
 		size = o.size;
 		bufferStart = o.bufferStart;
 		bufferPos = o.bufferPos;
@@ -40,14 +40,9 @@ InputFile &InputFile::operator=(InputFile &&o) noexcept {
 
 bool InputFile::Open(const std::string &hostPath) {
 	Close();
-	file = std::fopen(hostPath.c_str(), "rb");
-	if (!file) return false;
-	if (::fseeko(file, 0, SEEK_END) != 0) {
-		Close();
-		return false;
-	}
-	off_t end = ::ftello(file);
-	if (end < 0 || ::fseeko(file, 0, SEEK_SET) != 0) {
+	if (!file.OpenRead(hostPath)) return false;
+	int64_t end = file.Size();
+	if (end < 0) {
 		Close();
 		return false;
 	}
@@ -58,28 +53,27 @@ bool InputFile::Open(const std::string &hostPath) {
 }
 
 void InputFile::Close() {
-	if (file) std::fclose(file);
-	file = nullptr;
+	file.Close();
 	size = 0;
 }
 
 bool InputFile::Seek(uint64_t position) {
-	if (!file) return false;
+	if (!file.IsOpen()) return false;
 	if (position >= bufferStart && position <= bufferStart + bufferLength) {
 		bufferPos = static_cast<size_t>(position - bufferStart);
 		return true;
 	}
-	if (::fseeko(file, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+	if (!file.Seek(position)) return false;
 	bufferStart = position;
 	bufferPos = bufferLength = 0;
 	return true;
 }
 
 bool InputFile::Fill() {
-	if (!file) return false;
+	if (!file.IsOpen()) return false;
 	bufferStart += bufferLength;
 	bufferPos = 0;
-	bufferLength = std::fread(buffer.data(), 1, buffer.size(), file);
+	bufferLength = file.Read(buffer.data(), buffer.size());
 	return bufferLength > 0;
 }
 
@@ -88,10 +82,10 @@ bool InputFile::Read(void *out, size_t n) {
 	while (n > 0) {
 		if (bufferPos == bufferLength) {
 			// Large reads go straight to the caller's memory.
-			if (n >= buffer.size() && file) {
+			if (n >= buffer.size() && file.IsOpen()) {
 				bufferStart += bufferLength;
 				bufferPos = bufferLength = 0;
-				size_t got = std::fread(dst, 1, n, file);
+				size_t got = file.Read(dst, n);
 				bufferStart += got;
 				return got == n;
 			}
@@ -224,9 +218,7 @@ std::vector<uint8_t> SerialiseHeader(ArchiveFormat format, uint32_t leadingBytes
 
 }  // namespace
 
-ArchiveWriter::~ArchiveWriter() {
-	if (file) std::fclose(file);
-}
+ArchiveWriter::~ArchiveWriter() = default;
 
 bool ArchiveWriter::Begin(const std::string &hostPath, ArchiveFormat fmt, uint32_t leading,
                           const std::vector<std::string> &names) {
@@ -250,12 +242,11 @@ bool ArchiveWriter::Begin(const std::string &hostPath, ArchiveFormat fmt, uint32
 	entries.assign(names.size(), ArchiveWriteEntry{});
 	for (size_t i = 0; i < names.size(); ++i) entries[i].name = names[i];
 	dataLength = 0;
-	file = std::fopen(hostPath.c_str(), "wb");
-	if (!file) {
+	if (!file.Create(hostPath)) {
 		error = "cannot create " + hostPath + ": " + std::strerror(errno);
 		return false;
 	}
-	if (::fseeko(file, static_cast<off_t>(leadingBytes + dataStart), SEEK_SET) != 0) {
+	if (!file.Seek(leadingBytes + dataStart)) {
 		error = "cannot write " + hostPath;
 		return false;
 	}
@@ -274,7 +265,7 @@ bool ArchiveWriter::Add(size_t index, uint8_t method, std::span<const uint8_t> d
 	e.offset = static_cast<uint32_t>(dataLength);
 	e.compressedSize = static_cast<uint32_t>(data.size());
 	e.unpackedSize = format == ArchiveFormat::Kro ? unpackedSize : static_cast<uint32_t>(data.size());
-	if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file) != data.size()) {
+	if (!file.Write(data.data(), data.size())) {
 		error = std::string("write failed: ") + std::strerror(errno);
 		return false;
 	}
@@ -284,9 +275,8 @@ bool ArchiveWriter::Add(size_t index, uint8_t method, std::span<const uint8_t> d
 
 bool ArchiveWriter::Finish() {
 	std::vector<uint8_t> header = SerialiseHeader(format, leadingBytes, static_cast<uint32_t>(dataStart), entries);
-	bool ok = ::fseeko(file, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file) == header.size();
-	ok = std::fclose(file) == 0 && ok;
-	file = nullptr;
+	bool ok = file.Seek(0) && file.Write(header.data(), header.size());
+	ok = file.Close() && ok;
 	if (!ok) error = std::string("write failed: ") + std::strerror(errno);
 	return ok;
 }

@@ -15,11 +15,12 @@
 // tests link alone: plain files by host path, no engine state.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/host_files.h"
 
 namespace velmarin {
 
@@ -34,7 +35,7 @@ inline bool IsKnownMethod(uint8_t method) { return method <= kMethodLzss; }
 
 // A file read through a buffer, with 64-bit positions.
 struct InputFile {
-	FILE *file = nullptr;
+	platform::HostFile file;
 	uint64_t size = 0;
 	uint64_t bufferStart = 0;  // file position of buffer[0]
 	size_t bufferPos = 0;
@@ -50,7 +51,7 @@ struct InputFile {
 
 	bool Open(const std::string &hostPath);
 	void Close();
-	bool IsOpen() const { return file != nullptr; }
+	bool IsOpen() const { return file.IsOpen(); }
 	uint64_t Tell() const { return bufferStart + bufferPos; }
 	bool Seek(uint64_t position);
 	// False at the end of the file.
@@ -135,7 +136,7 @@ struct ArchiveWriteEntry {
 struct ArchiveWriter {
 	ArchiveFormat format = ArchiveFormat::Kro;
 	uint32_t leadingBytes = 0;
-	FILE *file = nullptr;
+	platform::HostFile file;
 	std::vector<ArchiveWriteEntry> entries;
 	uint64_t dataStart = 0;
 	uint64_t dataLength = 0;

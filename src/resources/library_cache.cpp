@@ -10,11 +10,15 @@ namespace velmarin {
 
 std::string SharedObjectPath(std::string_view dllPathSjis) {
 	std::string name(dllPathSjis);
-	if (name.size() >= 4) {
-		std::string tail = name.substr(name.size() - 4);
+	size_t slash = name.find_last_of("\\/");
+	size_t dot = name.rfind('.');
+	if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+		name += ".so";  // as Windows adds ".dll" to a name without an extension
+	} else {
+		std::string tail = name.substr(dot);
 		for (char &c : tail)
 			if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-		if (tail == ".dll") name.replace(name.size() - 4, 4, ".so");
+		if (tail == ".dll" || tail == ".spi") name.replace(dot, std::string::npos, ".so");
 	}
 	std::optional<std::string> host = platform::ResolveGameFile(name);
 	if (!host) return {};

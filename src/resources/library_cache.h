@@ -22,8 +22,9 @@ struct LibraryCache {
 };
 
 // The host path of the shared object for a library the script names: the
-// ".dll" ending becomes ".so", found in the game folder with case ignored and
-// made absolute. Empty when there is no such file.
+// ".dll" or ".spi" ending becomes ".so" (a name without an extension gets
+// ".so"), found in the game folder with case ignored and made absolute.
+// Empty when there is no such file.
 std::string SharedObjectPath(std::string_view dllPathSjis);
 
 // The named entry of the library, loading it on first use (paths compared

@@ -71,7 +71,7 @@ MemberStream OpenMember(const MemberLocation &where, std::string_view nameSjis) 
 
 ExtractedFile &ExtractedFile::operator=(ExtractedFile &&o) noexcept {
 	if (this != &o) {
-		if (!hostPath.empty()) std::remove(hostPath.c_str());
+		if (!hostPath.empty()) platform::RemoveFile(hostPath);
 		hostPath = std::move(o.hostPath);
 		o.hostPath.clear();
 	}
@@ -79,7 +79,7 @@ ExtractedFile &ExtractedFile::operator=(ExtractedFile &&o) noexcept {
 }
 
 ExtractedFile::~ExtractedFile() {
-	if (!hostPath.empty()) std::remove(hostPath.c_str());
+	if (!hostPath.empty()) platform::RemoveFile(hostPath);
 }
 
 namespace {
@@ -110,8 +110,8 @@ ExtractedFile WriteMemberFile(Engine &e, const MemberLocation &where, std::strin
 	if (where.method == kMethodSpb) CannotOpen(nameSjis);
 	MemberStream in = OpenMember(where, nameSjis);
 	ExtractedFile out(TempPathFor(e, nameSjis));
-	FILE *f = std::fopen(out.hostPath.c_str(), "wb");
-	if (!f) CannotOpen(nameSjis);
+	platform::HostFile f;
+	if (!f.Create(out.hostPath)) CannotOpen(nameSjis);
 	std::vector<uint8_t> chunk(64 * 1024);
 	bool ok = true;
 	// A partly decoded LZSS member gives only the bytes it decoded.
@@ -119,10 +119,10 @@ ExtractedFile WriteMemberFile(Engine &e, const MemberLocation &where, std::strin
 	while (ok && remaining > 0) {
 		size_t got = in.Read(chunk.data(), static_cast<size_t>(std::min<uint64_t>(chunk.size(), remaining)));
 		if (got == 0) ok = false;
-		else ok = std::fwrite(chunk.data(), 1, got, f) == got;
+		else ok = f.Write(chunk.data(), got);
 		remaining -= got;
 	}
-	if (std::fclose(f) != 0) ok = false;
+	if (!f.Close()) ok = false;
 	if (!ok) CannotOpen(nameSjis);
 	return out;
 }

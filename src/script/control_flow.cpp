@@ -34,10 +34,15 @@ bool UnwindToReturn(CallStack &calls) {
 
 namespace {
 
-// The position of the subroutine's caller, for getparam and gettag.
+// The position of the subroutine's caller, for getparam and gettag: the
+// nearest return position, looked for past the frames of running loops,
+// which stay (only the return-like commands leave the subroutine).
 int32_t &CallerPosition(Engine &e, const char *messageUtf8) {
-	if (!UnwindToReturn(e.calls)) ReportFatalU8("スタックエラー", messageUtf8);
-	return e.calls.game.entries[e.calls.game.depth - 1];
+	CallStack &c = e.calls;
+	int i = c.game.depth - 1;
+	while (i >= 0 && c.game.entries[i] <= 0) i -= kForFrameSize;
+	if (i < 0) ReportFatalU8("スタックエラー", messageUtf8);
+	return c.game.entries[i];
 }
 
 }  // namespace
@@ -230,9 +235,16 @@ void CmdNext(Engine &e) {
 	if (c.game.depth < kForFrameSize || c.game.entries[c.game.depth - 1] > 0)
 		ReportFatalU8("スタックエラー", "next文とfor文が正しく対応していません。");
 	int32_t var = c.game.entries[c.game.depth - 4], end = c.game.entries[c.game.depth - 3], step = c.game.entries[c.game.depth - 2];
+	// The variable keeps the script's 32-bit wrapping, but the end test also
+	// sees the sum in 64 bits. Our choice: a step that carries the counter
+	// past the 32-bit range has passed the end value too and ends the loop
+	// (for %0=2147483640 to 2147483647 step 5 runs once), where the wrapped
+	// counter would start again from the far end and never finish.
+	const int64_t sum = int64_t{NumericVar(e.vars, var)} + step;
+	const bool wrapped = sum != static_cast<int32_t>(sum);
 	int32_t value = static_cast<int32_t>(static_cast<uint32_t>(NumericVar(e.vars, var)) + static_cast<uint32_t>(step));
 	SetNumericLimited(e.vars, var, value);
-	if (LoopEnded(NumericVar(e.vars, var), end, step)) {
+	if (wrapped || LoopEnded(NumericVar(e.vars, var), end, step)) {
 		c.game.depth -= kForFrameSize;
 		return;
 	}
@@ -387,7 +399,8 @@ void CmdGetparam(Engine &e) {
 			int32_t var = ReadStringVarRef(e);
 			std::string value = AtCursor(e, caller, [&] {
 				SkipBlanks(s);
-				if (s.Peek() == '*') return "*" + ReadLabelName(e);
+				// A label is stored as its token: lower case, with the '*' in front.
+				if (s.Peek() == '*') return "*" + LowerAscii(ReadLabelName(e));
 				return ReadStringExpr(e);
 			});
 			StringVar(e.vars, var) = std::move(value);
@@ -486,9 +499,21 @@ void CmdGetret(Engine &e) {
 }
 
 void CmdTexec(Engine &e) {
-	// Finishes a textgosub subroutine once the text display hands pages to one;
-	// without a pending wait it does nothing.
-	(void)e;
+	// Finishes the wait that display text handed to the textgosub subroutine;
+	// on that path nothing else moves the cursor or clears the page. Without a
+	// pending wait it does nothing.
+	TextState &t = e.text;
+	const char kind = t.game.pendingTextgosub;
+	if (!kind) return;
+	t.game.pendingTextgosub = 0;
+	if (kind == '\\') {
+		t.window.game.column = 0;
+		t.window.game.line = 0;
+		CommitPage(e);
+		ClearPage(e);
+	} else if (t.game.pendingLineFeed && t.window.game.column != 0) {
+		NewLine(e);
+	}
 }
 
 void CmdTestfunc(Engine &e) {

@@ -32,7 +32,7 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 	// The script and the user commands do not change during the game, so a
 	// statement at the same position dispatches the same way. (A trace of
 	// commands, when the debug window has one, joins ResolveStatement's callers.)
-	if (!defineMode && memo.pos == s.pos && !e.app.resetPending) {
+	if (!defineMode && memo.pos == s.pos && !e.app.resetPending && !e.exec.traceCommands) {
 		s.pos = memo.operandPos;
 		memo.keyword->handler(e);
 		return;
@@ -40,7 +40,7 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 	int32_t start = s.pos;
 	Token token;
 	ReadToken(s, token);
-	if (!defineMode && !e.app.resetPending) {
+	if (!defineMode && !e.app.resetPending && !e.exec.traceCommands) {
 		ResolvedStatement r = ResolveStatement(e, token.View(), false);
 		if (r.kind == ResolvedStatement::Keyword) {
 			memo = DispatchMemo{start, s.pos, r.keyword, KeywordDefersCapture(r.keyword)};
@@ -49,6 +49,7 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 		}
 	}
 	Dispatch(e, token.View(), defineMode);
+	if (e.exec.traceCommands) AfterCommandStatement(e);
 }
 
 // A save point before the command statement at scriptPos may defer its
@@ -187,7 +188,7 @@ void AssembleStatement(Engine &e, std::string &out, std::vector<int32_t> &origin
 	e.text.game.statementEnd = s.pos;
 	const TextWindow &w = t.window;
 	if (w.linePage) out += '\\';
-	if (w.linePage2) out += w.game.line < w.game.lineCount - w.clickLines ? '@' : '\\';
+	if (w.linePage2) out += w.game.line < int64_t{w.game.lineCount} - w.clickLines ? '@' : '\\';
 	copy(s.pos);
 }
 
@@ -273,6 +274,7 @@ void Dispatch(Engine &e, std::string_view token, bool defineMode) {
 		EngineReset(e);
 		return;
 	}
+	if (e.exec.traceCommands) TraceCommand(e, token);
 	ResolvedStatement r = ResolveStatement(e, token, defineMode);
 	switch (r.kind) {
 	case ResolvedStatement::UserCommand:

@@ -36,8 +36,12 @@ struct Executor {
 	std::string labelScratch;           // reused for label lines run into
 	std::array<DispatchMemo, kDispatchMemoSize> dispatchMemo;
 	std::string statementBuffer;        // reused for each display-text statement
+	int readerNesting = 0;              // levels of nested operands being read (ReaderNesting)
 	// The debug window's trace of variable reads; null while it is closed.
 	void (*readTrace)(Engine &e, const std::string &line) = nullptr;
+	// Commands are traced (debug window open, or --trace): every command
+	// statement then goes through Dispatch.
+	bool traceCommands = false;
 };
 
 // Runs statements until the define section ends (define mode), the quit flag

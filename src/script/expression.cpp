@@ -75,6 +75,9 @@ void Scan(Engine &e, Items &items, bool operand) {
 		case ')':
 			items.push_back(Item{b == '(' ? ItemKind::Open : ItemKind::Close, 0, 0});
 			depth += b == '(' ? 1 : -1;
+			// Our choice: parentheses nested deeper than the other readers may
+			// go are a malformed expression.
+			if (depth > kMaxReaderNesting) BadExpression();
 			++s.pos;
 			continue;
 		case '*':
@@ -113,13 +116,25 @@ void Scan(Engine &e, Items &items, bool operand) {
 	}
 }
 
-// Converts items[from, to) to postfix, appending to `out`.
-void ToPostfix(Items &items, size_t from, size_t to, Items &out) {
-	char tight = 0, loose = 0;
-	auto emitTight = [&] {
-		if (tight) out.push_back(Item{ItemKind::Op, tight, 0});
+// Converts the items to postfix, appending to `out`, in one pass: an open
+// parenthesis keeps the operators waiting outside it on a stack of its own
+// (never the C++ stack), and its ')' takes them back.
+void ToPostfix(Items &items, Items &out) {
+	struct Pending {
+		char tight = 0, loose = 0;
 	};
-	for (size_t i = from; i < to; ++i) {
+	SmallList<Pending, 8> outer;  // one entry per open parenthesis
+	Pending now;
+	auto emitTight = [&] {
+		if (now.tight) out.push_back(Item{ItemKind::Op, now.tight, 0});
+	};
+	auto closeGroup = [&] {
+		if (now.loose) out.push_back(Item{ItemKind::Op, now.loose, 0});
+		now = outer.back();
+		outer.pop_back();
+		emitTight();
+	};
+	for (size_t i = 0; i < items.size(); ++i) {
 		const Item it = items[i];
 		switch (it.kind) {
 		case ItemKind::Value:
@@ -128,31 +143,26 @@ void ToPostfix(Items &items, size_t from, size_t to, Items &out) {
 			break;
 		case ItemKind::Op:
 			if (it.op == '+' || it.op == '-') {
-				if (loose) out.push_back(Item{ItemKind::Op, loose, 0});
-				tight = 0;
-				loose = it.op;
+				if (now.loose) out.push_back(Item{ItemKind::Op, now.loose, 0});
+				now.tight = 0;
+				now.loose = it.op;
 			} else {
-				tight = it.op;
+				now.tight = it.op;
 			}
 			break;
-		case ItemKind::Open: {
-			size_t close = i + 1;
-			int level = 1;
-			for (; close < to; ++close) {
-				if (items[close].kind == ItemKind::Open) ++level;
-				if (items[close].kind == ItemKind::Close && --level == 0) break;
-			}
-			// Without its ')' (the script ended) the group runs to the end.
-			ToPostfix(items, i + 1, close, out);
-			emitTight();
-			i = close;
+		case ItemKind::Open:
+			outer.push_back(now);
+			now = Pending{};
 			break;
-		}
 		case ItemKind::Close:
-			BadExpression();
+			if (outer.size() == 0) BadExpression();
+			closeGroup();
+			break;
 		}
 	}
-	if (loose) out.push_back(Item{ItemKind::Op, loose, 0});
+	// Without its ')' (the script ended) a group runs to the end.
+	while (outer.size() > 0) closeGroup();
+	if (now.loose) out.push_back(Item{ItemKind::Op, now.loose, 0});
 }
 
 int32_t Apply(char op, int32_t a, int32_t b) {
@@ -200,7 +210,7 @@ int32_t ReadExpression(Engine &e) {
 	Items items, postfix;
 	if (startsWithTerm) items.push_back(Item{ItemKind::Value, 0, first});
 	Scan(e, items, startsWithTerm);
-	ToPostfix(items, 0, items.size(), postfix);
+	ToPostfix(items, postfix);
 	SmallList<int32_t, 32> stack;
 	for (size_t i = 0; i < postfix.size(); ++i) {
 		const Item &it = postfix[i];

@@ -20,20 +20,6 @@ namespace velmarin {
 
 // [SECTION] Finding and reading files
 
-std::optional<std::string> ReadHostFile(const std::string &hostPath) {
-	std::error_code ec;
-	if (!std::filesystem::is_regular_file(hostPath, ec)) return std::nullopt;
-	std::FILE *f = std::fopen(hostPath.c_str(), "rb");
-	if (!f) return std::nullopt;
-	std::string bytes;
-	char buf[65536];
-	size_t n;
-	while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-	bool ok = !std::ferror(f);
-	std::fclose(f);
-	if (!ok) return std::nullopt;
-	return bytes;
-}
 
 namespace {
 
@@ -49,7 +35,7 @@ std::optional<std::string> PlainFile(std::string_view nameSjis) {
 // memory, else a member of the archives that `arc` names, extracted to a
 // uniquely named temporary file; nothing when none exists.
 std::optional<std::string> ReadGameFile(Engine &e, const std::string &nameSjis) {
-	if (std::optional<std::string> path = PlainFile(nameSjis)) return ReadHostFile(*path);
+	if (std::optional<std::string> path = PlainFile(nameSjis)) return platform::ReadWholeFile(*path);
 	if (e.archives.archiveMode) {
 		if (std::optional<MemberLocation> where = LocateMember(e, nameSjis)) {
 			std::vector<uint8_t> bytes = ReadMember(e, *where, nameSjis);
@@ -59,7 +45,7 @@ std::optional<std::string> ReadGameFile(Engine &e, const std::string &nameSjis) 
 	if (e.archives.pluginArchives.empty()) return std::nullopt;
 	std::optional<ExtractedFile> file = ExtractMember(e, nameSjis);
 	if (!file) return std::nullopt;
-	return ReadHostFile(file->hostPath);  // the file goes when `file` does
+	return platform::ReadWholeFile(file->hostPath);  // the file goes when `file` does
 }
 
 }  // namespace
@@ -95,14 +81,15 @@ void CmdReadfile(Engine &e) {
 
 void CmdFilecreate(Engine &e) {
 	std::string name = ReadStringExpr(e);
-	std::FILE *f = std::fopen(platform::GamePathForWrite(name).c_str(), "w");
+	RefuseNameOutsideGame(name);
 	// Our choice: a file that cannot be created is a fatal error.
-	if (!f || std::fclose(f) != 0) ReportFatal(Sj("エラー"), SjFormat("ファイル%sを作成できません。", name.c_str()));
+	if (!platform::WriteWholeFile(platform::GamePathForWrite(name), {})) ReportFatal(Sj("エラー"), SjFormat("ファイル%sを作成できません。", name.c_str()));
 }
 
 void CmdFileremove(Engine &e) {
 	std::string name = ReadStringExpr(e);
-	if (std::optional<std::string> path = PlainFile(name)) std::remove(path->c_str());
+	RefuseNameOutsideGame(name);
+	if (std::optional<std::string> path = PlainFile(name)) platform::RemoveFile(*path);
 }
 
 // [SECTION] CSV
@@ -116,7 +103,7 @@ bool FinishCsv(CsvFile &csv) {
 		ok = !csv.writeFailed && std::fflush(csv.out) == 0 && !std::ferror(csv.out);
 		ok = std::fclose(csv.out) == 0 && ok;
 		if (ok) ok = platform::ReplaceWithFile(csv.tempPath, csv.targetPath);
-		else std::remove(csv.tempPath.c_str());
+		else platform::DiscardFileBeside(csv.tempPath);
 	}
 	csv = CsvFile{};
 	return ok;
@@ -210,6 +197,7 @@ void CmdCsvopen(Engine &e) {
 		csv.data = std::move(*bytes);
 		if (csv.scrambled) Scramble(csv.data);
 	} else if (mode == "w" || mode == "wc") {
+		RefuseNameOutsideGame(name);
 		csv.targetPath = platform::GamePathForWrite(name);
 		csv.out = platform::CreateFileBeside(csv.targetPath, csv.tempPath);
 		if (!csv.out) ReportFatalU8("エラー", "csvファイルが開けません。");

@@ -39,8 +39,6 @@ void CloseCsvFile(Engine &e);
 // goes to stderr.
 void CloseCsvFileAtShutdown(Engine &e);
 
-// A regular file's bytes, or nothing.
-std::optional<std::string> ReadHostFile(const std::string &hostPath);
 
 void CmdFileexist(Engine &e);
 void CmdLabelexist(Engine &e);

@@ -8,6 +8,14 @@
 
 namespace velmarin {
 
+ReaderNesting::ReaderNesting(Engine &e, const char *titleUtf8, const char *messageUtf8)
+    : depth_(e.exec.readerNesting) {
+	if (++depth_ > kMaxReaderNesting) {
+		--depth_;
+		ReportFatalU8(titleUtf8, messageUtf8);
+	}
+}
+
 void SkipBlanks(ScriptText &s) {
 	while (IsBlank(s.Peek())) ++s.pos;
 }
@@ -82,6 +90,7 @@ int32_t ReadNumericTerm(Engine &e) {
 	uint8_t b = s.Peek();
 	if (b == '%') {
 		++s.pos;
+		ReaderNesting level(e, "構文エラー", "数字がくるべきところに数字がありません。");
 		int32_t number = ReadNumericTerm(e);
 		SkipBlanks(s);
 		int32_t value = NumericVar(e.vars, number);
@@ -90,6 +99,7 @@ int32_t ReadNumericTerm(Engine &e) {
 	}
 	if (b == '?') {
 		++s.pos;
+		ReaderNesting level(e, "構文エラー", "数字がくるべきところに数字がありません。");
 		ArrayElementRef ref = ReadArrayRef(e);
 		int32_t value = ref.Value();
 		TraceRead(e, "配列変数?%dへアクセス：値%d", ref.array->number, value);
@@ -155,6 +165,7 @@ std::string_view ReadStringOperand(Engine &e, std::string &scratch) {
 	}
 	if (b == '(') {
 		++s.pos;
+		ReaderNesting level(e, "エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。");
 		std::string name(ReadStringOperand(e, scratch));
 		if (s.Peek() != ')') BadCondition();
 		++s.pos;
@@ -162,6 +173,7 @@ std::string_view ReadStringOperand(Engine &e, std::string &scratch) {
 	}
 	if (b == '[') {
 		++s.pos;
+		ReaderNesting level(e, "エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。");
 		std::string label = ReadLabelName(e);
 		SkipBlanks(s);
 		if (s.Peek() != ']') BadCondition();

@@ -24,6 +24,25 @@ struct Token {
 	bool Empty() const { return length == 0; }
 };
 
+// The readers call each other for nested operands (%%5, ?0[?1[2]], file
+// conditions inside file conditions, parentheses). Script lines have no
+// length limit, so the nesting is bounded: deeper than this is the reader's
+// own syntax error, never an overflow of the stack.
+inline constexpr int kMaxReaderNesting = 256;
+
+// Held by a reader for one level of nesting; fatal (title, message in UTF-8)
+// past kMaxReaderNesting levels.
+class ReaderNesting {
+public:
+	ReaderNesting(Engine &e, const char *titleUtf8, const char *messageUtf8);
+	~ReaderNesting() { --depth_; }
+	ReaderNesting(const ReaderNesting &) = delete;
+	ReaderNesting &operator=(const ReaderNesting &) = delete;
+
+private:
+	int &depth_;
+};
+
 inline bool IsBlank(uint8_t b) { return b == ' ' || b == '\t'; }
 
 void SkipBlanks(ScriptText &script);

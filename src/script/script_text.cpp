@@ -86,13 +86,11 @@ bool NameLogContains(const NameLog &log, std::string_view name) {
 
 namespace {
 
-bool ReadWholeFile(const std::string &hostPath, std::string &out) {
-	FILE *f = std::fopen(hostPath.c_str(), "rb");
-	if (!f) return false;
-	char buf[65536];
-	size_t n;
-	while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-	std::fclose(f);
+// The file's bytes into `out`; false when it cannot be read whole.
+bool ReadScriptFile(const std::string &hostPath, std::string &out) {
+	std::optional<std::string> bytes = platform::ReadWholeFile(hostPath);
+	if (!bytes) return false;
+	out = std::move(*bytes);
 	return true;
 }
 
@@ -172,7 +170,7 @@ void LoadScript(Engine &e) {
 
 	if (scrambled) {
 		std::string raw;
-		ReadWholeFile(*FindScriptFile(scrambled), raw);  // unreadable: an empty script
+		ReadScriptFile(*FindScriptFile(scrambled), raw);  // unreadable: an empty script
 		for (char &c : raw) c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
 		s.text = std::move(raw);
 		s.text += '\n';
@@ -186,10 +184,10 @@ void LoadScript(Engine &e) {
 			std::snprintf(name, sizeof name, "%d.txt", n);
 			std::string raw;
 			bool read = false;
-			if (auto path = FindScriptFile(name)) read = ReadWholeFile(*path, raw);
+			if (auto path = FindScriptFile(name)) read = ReadScriptFile(*path, raw);
 			if (!read && n < 10) {
 				std::snprintf(name, sizeof name, "0%d.txt", n);
-				if (auto path = FindScriptFile(name)) read = ReadWholeFile(*path, raw);
+				if (auto path = FindScriptFile(name)) read = ReadScriptFile(*path, raw);
 			}
 			if (read) {
 				s.slotNames[n] = name;
@@ -201,6 +199,7 @@ void LoadScript(Engine &e) {
 		s.numberedFiles = true;
 	}
 	s.text += '\0';
+	BuildLineTable(s);
 	ApplyHeader(e);
 }
 
@@ -222,6 +221,8 @@ void BuildLabelIndex(ScriptText &s) {
 		}
 		if (b == '*') {
 			++p;
+			// The name is read as ReadLabelName reads it, after any blanks.
+			while (IsBlank(s.Byte(p))) ++p;
 			ReadTokenAt(s, p, token);
 			std::string name(token.View());
 			if (s.labelRow.count(name))
@@ -313,24 +314,46 @@ std::string Context(const ScriptText &s, int32_t p) {
 	return out;
 }
 
+// Line feeds in [from, to): the line starts in (from, to].
 int CountLineFeeds(const ScriptText &s, int32_t from, int32_t to) {
-	int n = 0;
-	for (int32_t i = from; i < to; ++i) n += s.Byte(i) == '\n';
-	return n;
+	if (s.lineStarts.empty()) {
+		int n = 0;
+		for (int32_t i = from; i < to; ++i) n += s.Byte(i) == '\n';
+		return n;
+	}
+	auto first = std::upper_bound(s.lineStarts.begin(), s.lineStarts.end(), from);
+	auto last = std::upper_bound(first, s.lineStarts.end(), to);
+	return static_cast<int>(last - first);
+}
+
+int32_t LineStartBefore(const ScriptText &s, int32_t p) {
+	if (s.lineStarts.empty()) {
+		while (p > 0 && s.Byte(p - 1) != '\n') --p;
+		return p;
+	}
+	auto it = std::upper_bound(s.lineStarts.begin(), s.lineStarts.end(), p);
+	return it == s.lineStarts.begin() ? 0 : *(it - 1);
 }
 
 }  // namespace
 
-ScriptLocation LocateForReport(const ScriptText &s, int32_t p) {
-	ScriptLocation loc;
+void BuildLineTable(ScriptText &s) {
+	s.lineStarts.clear();
+	for (int32_t i = 0; i < s.Length(); ++i)
+		if (s.Byte(i) == '\n') s.lineStarts.push_back(i + 1);
+}
+
+ScriptPlace PlaceOf(const ScriptText &s, int32_t p) {
+	ScriptPlace place;
 	p = std::clamp<int32_t>(p, 0, std::max<int32_t>(s.Length(), 0));
-	if (s.text.empty()) return loc;
+	place.at = p;
+	if (s.text.empty()) return place;
+	place.lineStart = LineStartBefore(s, p);
 	if (!s.numberedFiles) {
 		// Mended: the scrambled script is one file; its lines count from its start.
-		loc.fileName = s.scrambledName;
-		loc.line = CountLineFeeds(s, 0, p) + 1;
-		loc.context = Context(s, p);
-		return loc;
+		place.fileName = s.scrambledName;
+		place.line = CountLineFeeds(s, 0, p) + 1;
+		return place;
 	}
 	int f = 0;
 	while (f < kFileSlots - 1 && s.fileEnds[f] < p) ++f;
@@ -339,13 +362,23 @@ ScriptLocation LocateForReport(const ScriptText &s, int32_t p) {
 		// Past the last file (the empty slots after it, or the final NUL): the
 		// end of the last file that exists.
 		f = last;
-		p = s.fileEnds[last];
+		p = place.at = s.fileEnds[last];
 	}
 	int32_t fileStart = f == 0 ? 0 : s.fileEnds[f - 1] + 1;
-	loc.line = CountLineFeeds(s, fileStart, p) + 1;
-	if (!s.slotNames[f].empty()) loc.fileName = s.slotNames[f];
-	else loc.fileName = SjFormat("0%d.txt", f);
-	loc.context = Context(s, p);
+	place.slot = f;
+	place.line = CountLineFeeds(s, fileStart, p) + 1;
+	if (!s.slotNames[f].empty()) place.fileName = s.slotNames[f];
+	else place.fileName = SjFormat("0%d.txt", f);
+	return place;
+}
+
+ScriptLocation LocateForReport(const ScriptText &s, int32_t p) {
+	ScriptLocation loc;
+	if (s.text.empty()) return loc;
+	ScriptPlace place = PlaceOf(s, p);
+	loc.fileName = place.fileName;
+	loc.line = place.line;
+	loc.context = Context(s, place.at);
 	return loc;
 }
 

@@ -55,6 +55,9 @@ struct ScriptText {
 	std::unordered_map<std::string, int, NameHash, std::equal_to<>> labelRow;  // name -> row
 	NameLog labelLog = NamedLog("Velmllog.dat");
 	NameLog fileLog = NamedLog("Velmflog.dat");  // files loaded (pictures, sounds), kept in Velmflog.dat
+	// The offset after every line feed, in order: the line of a position by
+	// binary search. Built at every load (BuildLineTable).
+	std::vector<int32_t> lineStarts;
 
 	int32_t Length() const { return static_cast<int32_t>(text.size()) - 1; }
 	const char *At(int32_t p) const { return text.data() + p; }
@@ -83,6 +86,23 @@ int FindLabel(const ScriptText &script, std::string_view name);
 // form points into the script or into `scratch`.
 std::string ReadLabelName(Engine &e);
 std::string_view ReadLabelName(Engine &e, std::string &scratch);
+
+// Fills lineStarts from the text (LoadScript calls it).
+void BuildLineTable(ScriptText &script);
+
+// The file and line of a position as the fatal report names them: the slot's
+// file as read ("N.txt" or "0N.txt"), or the scrambled file with its lines
+// counted from its start; `slot` is the numbered slot, -1 for a scrambled
+// script, and `lineStart` the offset where the position's line begins. A
+// position past the last file is placed at that file's end (`at`).
+struct ScriptPlace {
+	std::string fileName;
+	int slot = -1;
+	int line = 0;
+	int32_t lineStart = 0;
+	int32_t at = 0;
+};
+ScriptPlace PlaceOf(const ScriptText &script, int32_t position);
 
 // The fatal report's location: "N.txt line:L\n" and the context lines.
 struct ScriptLocation {

@@ -77,9 +77,9 @@ void CmdGetreg(Engine &e) {
 	ExpectComma(e.script);
 	std::string valueName = ReadStringExpr(e);
 	std::optional<std::string> files[2];
-	if (std::optional<std::string> path = platform::ResolveGameFile("registry.ini")) files[0] = ReadHostFile(*path);
+	if (std::optional<std::string> path = platform::ResolveGameFile("registry.ini")) files[0] = platform::ReadWholeFile(*path);
 	std::string folder = platform::UserConfigFolder();
-	if (!folder.empty()) files[1] = ReadHostFile(folder + "registry.ini");
+	if (!folder.empty()) files[1] = platform::ReadWholeFile(folder + "registry.ini");
 	StringVar(e.vars, var) = RegistryValue(files, 2, keyPath, valueName);
 }
 
@@ -95,7 +95,7 @@ void CmdGetini(Engine &e) {
 	// Windows folder); a missing file, section or key gives an empty string.
 	std::string value;
 	if (std::optional<std::string> path = platform::ResolveGameFile(file))
-		if (std::optional<std::string> text = ReadHostFile(*path))
+		if (std::optional<std::string> text = platform::ReadWholeFile(*path))
 			if (std::optional<std::string> v = FindIniValue(*text, section, key)) value = CutSetting(std::move(*v));
 	StringVar(e.vars, var) = std::move(value);
 }

@@ -128,7 +128,12 @@ void CmdDim(Engine &e) {
 	uint64_t elements = count > 0 ? 1 : 0;
 	for (int k = 0; k < count && elements <= kMaxElements; ++k)
 		elements = bounds[k] < 0 ? 0 : elements * (static_cast<uint64_t>(bounds[k]) + 1);
-	if (count == 0 || count > kMaxArrayDimensions || elements == 0 || elements > kMaxElements)
+	// Our choice: all arrays together hold at most 2^28 elements (1 GiB).
+	constexpr uint64_t kMaxTotalElements = uint64_t{1} << 28;
+	uint64_t total = 0;
+	for (const ArrayDef &other : e.vars.arrays) total += other.elements.size();
+	if (count == 0 || count > kMaxArrayDimensions || elements == 0 || elements > kMaxElements ||
+	    total + elements > kMaxTotalElements)
 		ReportFatalU8("エラー", "配列の大きさが間違っています。");
 	if (static_cast<int>(e.vars.arrays.size()) >= kMaxArrays) ReportFatalU8("エラー", "配列が多すぎます。");
 	ArrayDef a;

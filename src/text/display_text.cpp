@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "app/engine.h"
-#include "interaction/waiting.h"
+#include "common/clamped.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/display.h"
@@ -121,12 +121,12 @@ void BlendIntoLayer(Engine &e, const CellCoverage &cell, int x, int y, const std
 	TextLayer &l = e.text.layer;
 	if (l.coverage.empty()) ClearTextLayer(e);
 	for (int j = 0; j < cell.height; ++j) {
-		int sy = y + j;
+		const int64_t sy = int64_t{y} + j;
 		if (sy < 0 || sy >= l.height) continue;
 		size_t rowBase = static_cast<size_t>(l.height - 1 - sy) * l.width;
 		const uint8_t *k = &cell.k[static_cast<size_t>(j) * cell.width];
 		for (int i = 0; i < cell.width; ++i) {
-			int sx = x + i;
+			const int64_t sx = int64_t{x} + i;
 			if (sx < 0 || sx >= l.width || !k[i]) continue;
 			size_t p = rowBase + sx;
 			l.coverage[p] = k[i];
@@ -142,26 +142,39 @@ void BlendIntoLayer(Engine &e, const CellCoverage &cell, int x, int y, const std
 // '!w' (click cannot end it) and '!d' (a click, Ctrl or skipping ends it).
 void TimedWait(Writer &wr, uint32_t ms, bool clickEnds) { velmarin::TimedWait(wr.e, static_cast<int32_t>(ms), clickEnds); }
 
+// Marks the pacing on the platform for as long as it lasts (scripted clicks
+// put at a time are delivered then).
+struct PacingText {
+	PacingText() { platform::SetPacingText(true); }
+	~PacingText() { platform::SetPacingText(false); }
+};
+
 // Waits out the rest of the character's time; a click ends it and lets the
-// rest of the text up to the next wait run without delay.
+// rest of the text up to the next wait run without delay. What moves while
+// the engine waits (animated pictures) moves on meanwhile.
 void Pace(Writer &wr) {
 	Engine &e = wr.e;
 	if (wr.flushAtEnd || wr.w.game.instantRest || wr.clickThrough) return;
 	// Skipping, or Ctrl held, writes the text without pacing.
 	if (IsSkipping(e) || CtrlHeld(e)) return;
 	const uint32_t s = static_cast<uint32_t>(std::max(0, EffectiveTextSpeed(wr.w)));
+	PacingText pacing;
 	while (platform::NowMs() - wr.t0 < s) {
 		if (WaitMustEnd(e)) return;
-		const bool clickedBefore = e.input.leftClicked;
+		// Only a click handled in this pass counts: the flag may still be set
+		// from a click no wait took (one during a `wait`, say).
+		e.input.leftClicked = false;
 		bool handled = PumpOneMessage(e, 5);
-		if (handled && ((e.input.leftClicked && !clickedBefore) || CtrlHeld(e) ||
+		if (handled && (e.input.leftClicked || CtrlHeld(e) ||
 		                (e.input.lastMessage == static_cast<int32_t>(platform::MsgType::Char) &&
 		                 e.input.mouseX == '\r'))) {
+			e.input.leftClicked = false;  // spent on the text
 			wr.clickThrough = true;
 			// clickskippage: a click shows the rest of the page at once.
 			if (e.waits.clickSkipPage) wr.w.game.instantRest = true;
 			return;
 		}
+		WaitTick(e);
 	}
 }
 
@@ -175,12 +188,14 @@ void Wait(Writer &wr, int kind, int32_t resumeAt) {
 		w.game.instantRest = false;
 	} else if (w.game.instantRest) {
 		return;
+	} else if (e.waits.pageAtOnce) {
+		// The menu's one-page display mode makes no click waits: the text
+		// goes on as if there were none (a hurry lasts, nothing is flushed).
+		return;
 	}
 	if (!w.game.textVisible) return;
 	wr.clickThrough = false;
 	FlushWindow(wr);
-	// The menu's one-page display mode makes no click waits.
-	if (kind == kWaitClick && e.waits.pageAtOnce) return;
 	if (!e.text.textgosubLabel.empty()) {
 		e.waits.game.textgosubPageWait = kind == kWaitPage;
 		if (e.calls.game.depth > 999) ReportFatalU8("スタックエラー", "textgosub処理のせいでスタックが溢れました。");
@@ -226,9 +241,9 @@ int32_t ResumePosition(const Writer &wr, size_t k) {
 void CheckCellFits(Writer &wr) {
 	const TextWindow &w = wr.w;
 	const Engine &e = wr.e;
-	const int x = wr.drawX, y = wr.drawY;
-	if (x < 0 || y < 0 || x + w.game.glyphWidth >= e.app.screenWidth || y + w.game.glyphHeight >= e.app.screenHeight ||
-	    x < w.game.x1 || y < w.game.y1 || x + w.game.glyphWidth >= w.game.x2 || y + w.game.glyphHeight >= w.game.y2)
+	const int64_t x = wr.drawX, y = wr.drawY, right = x + w.game.glyphWidth, bottom = y + w.game.glyphHeight;
+	if (x < 0 || y < 0 || right >= e.app.screenWidth || bottom >= e.app.screenHeight || x < w.game.x1 || y < w.game.y1 ||
+	    right >= w.game.x2 || bottom >= w.game.y2)
 		ReportFatalU8("エラー！", "文字がウィンドウからはみ出ました");
 }
 
@@ -240,10 +255,11 @@ void DrawCell(Writer &wr, uint8_t b1, uint8_t b2) {
 	BlendIntoLayer(e, cell, wr.drawX, wr.drawY, wr.colour);
 	wr.anyDrawn = true;
 	if (!wr.flushAtEnd) {
-		int right = wr.drawX + w.game.glyphWidth, bottom = wr.drawY + w.game.glyphHeight - 1;
+		int64_t right = int64_t{wr.drawX} + w.game.glyphWidth, bottom = int64_t{wr.drawY} + w.game.glyphHeight - 1;
 		if (w.shadeOn) right += std::max(0, w.shadeDx), bottom += std::max(0, w.shadeDy);
-		ShowRect(e, wr.drawX + std::min(0, w.shadeOn ? w.shadeDx : 0),
-		         wr.drawY + std::min(0, w.shadeOn ? w.shadeDy : 0), right, bottom);
+		ShowRect(e, ClampToInt(int64_t{wr.drawX} + std::min(0, w.shadeOn ? w.shadeDx : 0)),
+		         ClampToInt(int64_t{wr.drawY} + std::min(0, w.shadeOn ? w.shadeDy : 0)), ClampToInt(right),
+		         ClampToInt(bottom));
 	}
 }
 
@@ -281,8 +297,10 @@ void AfterCell(Writer &wr, std::string_view cellBytes) {
 		++w.game.line;
 		w.game.column = 0;
 		if (w.game.line >= w.game.lineCount) ReportFatalU8("エラー", "文字が枠をはみ出してしまいました。");
-		w.game.column += w.game.indent;
-		for (int32_t k = 0; k < w.game.indent; ++k) e.text.game.log.current += "\x81\x40";
+		w.game.column = ClampToInt(int64_t{w.game.column} + w.game.indent);
+		// An indent past the whole line cannot be written: its cell does not
+		// fit and is refused next; the log gets no more blanks than a line holds.
+		for (int32_t k = 0; k < std::min(w.game.indent, std::max(limit, 0)); ++k) e.text.game.log.current += "\x81\x40";
 		wr.Place();
 	}
 	// Automatic click wait.
@@ -291,7 +309,7 @@ void AfterCell(Writer &wr, std::string_view cellBytes) {
 	wr.noClickStr = false;
 	wr.pageJustCleared = false;
 	if (wait) {
-		int kind = w.game.line >= w.game.lineCount - w.clickLines ? kWaitPage : kWaitClick;
+		int kind = w.game.line >= int64_t{w.game.lineCount} - w.clickLines ? kWaitPage : kWaitClick;
 		Wait(wr, kind, ResumePosition(wr, wr.i));
 	}
 }
@@ -313,8 +331,8 @@ void WriteCell(Writer &wr) {
 	DrawCell(wr, b1, b2);
 	if (pacing) Pace(wr);
 	wr.i += 2;
-	if (w.vertical) wr.drawY += w.game.pitchY;
-	else wr.drawX += w.game.pitchX;
+	if (w.vertical) wr.drawY = ClampToInt(int64_t{wr.drawY} + w.game.pitchY);
+	else wr.drawX = ClampToInt(int64_t{wr.drawX} + w.game.pitchX);
 	++w.game.column;
 	AfterCell(wr, std::string_view(cellBytes, 2));
 }
@@ -400,11 +418,13 @@ void RubyBegin(Writer &wr) {
 	wr.rubyGlyphHeight = rh;
 	wr.rubyExtra = 0;
 	if (!w.vertical) {
-		if (n * w.game.glyphWidth < r * rw) wr.rubyExtra = r * rw - n * w.game.glyphWidth;
-		wr.drawX += wr.rubyExtra / 2;
+		const int64_t base = int64_t{n} * w.game.glyphWidth, reading = int64_t{r} * rw;
+		if (base < reading) wr.rubyExtra = ClampToInt(reading - base);
+		wr.drawX = ClampToInt(int64_t{wr.drawX} + wr.rubyExtra / 2);
 	} else {
-		if (n * w.game.glyphHeight < r * rh) wr.rubyExtra = r * rh - n * w.game.glyphHeight;
-		wr.drawY += wr.rubyExtra / 2;
+		const int64_t base = int64_t{n} * w.game.glyphHeight, reading = int64_t{r} * rh;
+		if (base < reading) wr.rubyExtra = ClampToInt(reading - base);
+		wr.drawY = ClampToInt(int64_t{wr.drawY} + wr.rubyExtra / 2);
 	}
 	wr.rubyPhase = RubyPhase::Base;
 	wr.rubyReading.clear();
@@ -412,7 +432,7 @@ void RubyBegin(Writer &wr) {
 }
 
 void RubySlash(Writer &wr) {
-	wr.rubyBaseWidth = static_cast<int>((wr.i - wr.rubyStart) * wr.w.game.pitchX) / 2 + wr.rubyExtra;
+	wr.rubyBaseWidth = ClampToInt(static_cast<int64_t>(wr.i - wr.rubyStart) * wr.w.game.pitchX / 2 + wr.rubyExtra);
 	wr.e.text.game.log.current += '/';
 	wr.rubyPhase = RubyPhase::Reading;
 	++wr.i;
@@ -432,19 +452,19 @@ void DrawRubyReading(Writer &wr) {
 	for (int c = 0; c < r; ++c) {
 		int x, y;
 		if (!w.vertical) {
-			int l = (2 * wr.rubyBaseWidth) / (2 * r + 1);
-			x = wr.rubyBaseX + c * l + (l > rw ? (l - rw) / 2 : 0);
-			y = wr.rubyBaseY - rh;
+			const int64_t l = (2 * int64_t{wr.rubyBaseWidth}) / (2 * int64_t{r} + 1);
+			x = ClampToInt(wr.rubyBaseX + c * l + (l > rw ? (l - rw) / 2 : 0));
+			y = ClampToInt(int64_t{wr.rubyBaseY} - rh);
 		} else {
-			int step = std::max(rh, (wr.rubyBaseWidth / r) / 2);
-			x = wr.rubyBaseX + w.game.glyphWidth;
-			y = wr.rubyBaseY + c * step;
+			const int64_t step = std::max<int64_t>(rh, (wr.rubyBaseWidth / r) / 2);
+			x = ClampToInt(int64_t{wr.rubyBaseX} + w.game.glyphWidth);
+			y = ClampToInt(wr.rubyBaseY + c * step);
 		}
 		const CellCoverage &cell = RenderCell(e.fonts, face, rw, rh, style, static_cast<uint8_t>(reading[2 * c]),
 		                                      static_cast<uint8_t>(reading[2 * c + 1]));
 		BlendIntoLayer(e, cell, x, y, wr.colour);
 		minX = std::min(minX, x), minY = std::min(minY, y);
-		maxX = std::max(maxX, x + rw), maxY = std::max(maxY, y + rh - 1);
+		maxX = std::max(maxX, ClampToInt(int64_t{x} + rw)), maxY = std::max(maxY, ClampToInt(int64_t{y} + rh - 1));
 	}
 	wr.anyDrawn = true;
 	if (!wr.flushAtEnd) ShowRect(e, minX, minY, maxX, maxY);
@@ -453,14 +473,14 @@ void DrawRubyReading(Writer &wr) {
 void RubyEnd(Writer &wr) {
 	TextWindow &w = wr.w;
 	if (wr.rubyPhase == RubyPhase::Base)
-		wr.rubyBaseWidth = static_cast<int>((wr.i - wr.rubyStart) * w.game.pitchX) / 2 + wr.rubyExtra;
+		wr.rubyBaseWidth = ClampToInt(static_cast<int64_t>(wr.i - wr.rubyStart) * w.game.pitchX / 2 + wr.rubyExtra);
 	if (wr.At(wr.i) == ')') {
 		wr.e.text.game.log.current += ')';
 		++wr.i;
 	}
-	if (w.game.pitchX) w.game.column += wr.rubyExtra / w.game.pitchX;
-	if (!w.vertical) wr.drawX += wr.rubyExtra / 2;
-	else wr.drawY += wr.rubyExtra / 2;
+	if (w.game.pitchX) w.game.column = ClampToInt(w.game.column + int64_t{wr.rubyExtra} / w.game.pitchX);
+	if (!w.vertical) wr.drawX = ClampToInt(int64_t{wr.drawX} + wr.rubyExtra / 2);
+	else wr.drawY = ClampToInt(int64_t{wr.drawY} + wr.rubyExtra / 2);
 	DrawRubyReading(wr);
 	wr.rubyPhase = RubyPhase::None;
 }
@@ -481,11 +501,11 @@ void ButtonBegin(Writer &wr) {
 	int n = ReadDigits(wr, any);
 	if (any) {
 		wr.button.number = n;
-		t.game.nextTextButtonNumber = n + 1;
+		t.game.nextTextButtonNumber = static_cast<int32_t>(static_cast<uint32_t>(n) + 1u);  // wraps like a script number
 	} else {
 		int32_t next = t.game.nextTextButtonNumber == kTextButtonFirstMarker ? wr.w.textButtonFirst : t.game.nextTextButtonNumber;
 		wr.button.number = next;
-		t.game.nextTextButtonNumber = next + 1;
+		t.game.nextTextButtonNumber = static_cast<int32_t>(static_cast<uint32_t>(next) + 1u);
 	}
 	wr.button.x1 = wr.drawX;
 	wr.button.y1 = wr.drawY;
@@ -507,8 +527,9 @@ void ButtonEnd(Writer &wr) {
 	++wr.i;
 	if (!wr.inButton) return;
 	TextWindow &w = wr.w;
-	wr.button.x2 = wr.drawX - 1;
-	if (wr.button.x2 < w.game.textLeft) wr.button.x2 = w.game.textLeft + w.game.pitchX * w.game.charsPerLine - 1;
+	wr.button.x2 = ClampToInt(int64_t{wr.drawX} - 1);
+	if (wr.button.x2 < w.game.textLeft)
+		wr.button.x2 = ClampToInt(w.game.textLeft + int64_t{w.game.pitchX} * w.game.charsPerLine - 1);
 	wr.button.exSpec.clear();
 	wr.colour = w.game.textColour;
 	wr.inButton = false;
@@ -668,7 +689,7 @@ void DisplayText(Engine &e, std::string_view statement, const std::vector<int32_
 	if (!ClippedWindowRect(e, cx1, cy1, cx2, cy2)) return;
 	if (!w.game.windowShown) {
 		w.game.windowLayerOn = 1;
-		ShowWindowRect(e, 2);
+		ShowWindowWithEffect(e, 2);
 	}
 	wr.flushAtEnd = EffectiveTextSpeed(w) == 0;
 	wr.colour = w.game.textColour;

@@ -39,9 +39,7 @@ void CmdTextclear(Engine &e) {
 	ClearPage(e);
 }
 
-void CmdTextcommit(Engine &e) {
-	e.text.game.log.pages.push_back(e.text.game.log.current);
-}
+void CmdTextcommit(Engine &e) { CommitPage(e); }
 
 void CmdTextoff(Engine &e) {
 	// The window chips are hidden here once sprites exist.
@@ -51,7 +49,7 @@ void CmdTextoff(Engine &e) {
 void CmdTexton(Engine &e) {
 	// The window chips are shown here once sprites exist.
 	e.text.window.game.windowLayerOn = 1;
-	ShowWindowRect(e, 1);
+	ShowWindowWithEffect(e, 1);
 }
 
 void CmdTextmode(Engine &e) {
@@ -62,12 +60,12 @@ void CmdTextmode(Engine &e) {
 
 void CmdTexthide(Engine &e) {
 	e.text.window.game.textHidden = 1;
-	ShowWindowRect(e, 1);
+	ShowWindowWithEffect(e, 1);
 }
 
 void CmdTextshow(Engine &e) {
 	e.text.window.game.textHidden = 0;
-	ShowWindowRect(e, 1);
+	ShowWindowWithEffect(e, 1);
 }
 
 void CmdErasetextwindow(Engine &e) { e.text.eraseMode = ReadExpression(e); }

@@ -11,26 +11,18 @@
 #include <cstring>
 
 #include "app/engine.h"
+#include "common/clamped.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "graphics/display.h"
+#include "graphics/effects.h"
 #include "graphics/picture_loader.h"
+#include "graphics/scene.h"
 #include "script/operands.h"
 
 namespace velmarin {
 
 // [SECTION] Defaults and reset
-
-void CutToCapacity(std::string &s, size_t capacity) {
-	if (s.size() <= capacity) return;
-	size_t n = 0;
-	while (n < s.size()) {
-		size_t step = IsSjisLead(static_cast<uint8_t>(s[n])) && n + 1 < s.size() ? 2 : 1;
-		if (n + step > capacity) break;
-		n += step;
-	}
-	s.resize(n);
-}
 
 void SetKinsokuDefaults(TextWindow &w) {
 	w.lineStartForbidden = Sj("、。，．・？！゛゜ヽヾゝゞ々ー）］｝」』");
@@ -49,6 +41,7 @@ void SetInitialTextWindow(Engine &e) {
 	w.game.x2 = e.app.screenWidth;
 	w.game.y2 = e.app.screenHeight;
 	e.text.eraseMode = 1;
+	e.text.maxPages = kInitialMaxPages;
 	e.scene.standingSurviveAllHide = false;
 	e.text.textgosubLabel.clear();
 	e.text.pretextgosubLabel.clear();
@@ -67,12 +60,15 @@ void ResetTextWindow(Engine &e) {
 // [SECTION] Page operations
 
 void CursorDrawPosition(const TextWindow &w, int &x, int &y) {
+	// In 64 bits: every term is a value the script gave (locate, setwindow).
+	const int64_t left = w.game.textLeft, top = w.game.textTop, pitchX = w.game.pitchX, pitchY = w.game.pitchY;
 	if (!w.vertical) {
-		x = w.game.textLeft + w.game.pitchX * w.game.column;
-		y = w.game.textTop + w.game.pitchY * w.game.line + (w.rubyOn ? w.game.pitchY - w.game.glyphHeight : 0);
+		x = ClampToInt(left + pitchX * w.game.column);
+		y = ClampToInt(top + pitchY * w.game.line + (w.rubyOn ? pitchY - w.game.glyphHeight : 0));
 	} else {
-		x = w.game.textLeft + w.game.pitchX * (w.game.charsPerLine - w.game.line - 1) + (w.rubyOn ? w.game.glyphWidth - w.game.pitchX : 0);
-		y = w.game.textTop + w.game.pitchY * w.game.column;
+		x = ClampToInt(left + pitchX * (int64_t{w.game.charsPerLine} - w.game.line - 1) +
+		               (w.rubyOn ? int64_t{w.game.glyphWidth} - pitchX : 0));
+		y = ClampToInt(top + pitchY * w.game.column);
 	}
 }
 
@@ -102,8 +98,19 @@ void ClearTextLayer(Engine &e) {
 
 void ShowWindowRect(Engine &e, int grow) {
 	const TextWindow &w = e.text.window;
-	MarkDirty(e, w.game.x1, w.game.y1, w.game.x2 + grow, w.game.y2 + grow);
+	MarkDirty(e, w.game.x1, w.game.y1, ClampToInt(int64_t{w.game.x2} + grow), ClampToInt(int64_t{w.game.y2} + grow));
 	ShowDirtyNow(e);
+}
+
+void ShowWindowWithEffect(Engine &e, int grow) {
+	const TextWindow &w = e.text.window;
+	MarkDirty(e, w.game.x1, w.game.y1, w.game.x2 + grow, w.game.y2 + grow);
+	DirtyRect &d = e.scene.game.dirty;
+	if (d.Empty()) return;
+	PixelRect r = d.r;
+	if (!d.composed) ComposeScene(e, &r);
+	const EffectEntry &fx = e.effects.windowEffect;
+	ShowWithEffect(e, fx.type, fx.duration, fx.mask, &r);
 }
 
 void ClearPage(Engine &e) {
@@ -127,9 +134,7 @@ void EraseWindowForced(Engine &e) {
 	if (!w.game.windowShown) return;
 	w.game.windowLayerOn = 0;
 	w.game.windowShown = 0;
-	// Our choice: the window effect of windoweffect joins with the effects;
-	// until then the rectangle is shown at once.
-	ShowWindowRect(e, 0);
+	ShowWindowWithEffect(e, 0);
 }
 
 void EraseWindow(Engine &e) {
@@ -142,10 +147,14 @@ int32_t EffectiveTextSpeed(const TextWindow &w) {
 }
 
 void CommitPage(Engine &e) {
+	// An empty page is not stored; a page committed again without new text
+	// is empty by then, so it is stored once.
 	PageLog &log = e.text.game.log;
-	log.pages.push_back(std::move(log.current));
+	if (!log.current.empty()) log.pages.push_back(std::move(log.current));
 	log.current.clear();
 	log.tag.clear();
+	const size_t keep = static_cast<size_t>(std::max(e.text.maxPages, 0));
+	if (log.pages.size() > keep) log.pages.erase(log.pages.begin(), log.pages.end() - keep);
 }
 
 // [SECTION] setwindow
@@ -192,8 +201,8 @@ void ReadBackground(Engine &e, bool withRect) {
 	if (withRect) {
 		w.game.x1 = ReadNumber(e);
 		w.game.y1 = ReadNumber(e);
-		w.game.x2 = w.game.x1 + w.game.windowPicture.surface.width - 1;
-		w.game.y2 = w.game.y1 + w.game.windowPicture.surface.height - 1;
+		w.game.x2 = ClampToInt(int64_t{w.game.x1} + w.game.windowPicture.surface.width - 1);
+		w.game.y2 = ClampToInt(int64_t{w.game.y1} + w.game.windowPicture.surface.height - 1);
 	}
 }
 
@@ -210,8 +219,8 @@ void SetWindowCommon(Engine &e, bool emptyBacklog) {
 		ReportFatalU8("エラー", "setwindowの縦横文字数指定が間違っています。");
 	w.game.glyphWidth = ReadNumber(e);
 	w.game.glyphHeight = ReadNumber(e);
-	w.game.pitchX = ReadNumber(e) + w.game.glyphWidth;
-	w.game.pitchY = ReadNumber(e) + w.game.glyphHeight;
+	w.game.pitchX = ClampToInt(int64_t{ReadNumber(e)} + w.game.glyphWidth);
+	w.game.pitchY = ClampToInt(int64_t{ReadNumber(e)} + w.game.glyphHeight);
 	w.game.textSpeed = ReadNumber(e);
 	w.game.bold = ReadNumber(e);
 	w.game.shadow = ReadNumber(e);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/sjis.h"
 #include "graphics/picture.h"
 
 namespace velmarin {
@@ -25,6 +26,7 @@ inline constexpr size_t kFaceNameCapacity = 255;
 inline constexpr size_t kWindowChipCapacity = 1000;
 inline constexpr size_t kTextButtonLabelCapacity = 255;
 inline constexpr int32_t kTextButtonFirstMarker = -2000;  // "use textButtonFirst"
+inline constexpr int32_t kInitialMaxPages = 16;
 
 struct TextWindow {
 	// Per game: brought back by every engine reset (the window rectangle
@@ -114,6 +116,7 @@ struct TextState {
 	TextWindow window;
 	TextLayer layer;  // cleared by every engine reset
 	int32_t eraseMode = 1;  // erasetextwindow
+	int32_t maxPages = kInitialMaxPages;  // committed pages kept (maxkaisoupage)
 	// textgosub / pretextgosub: the labels, empty while off.
 	std::string textgosubLabel, pretextgosubLabel;
 	// The colours of the &n codes (0xRRGGBB), set by setcolor.
@@ -158,10 +161,10 @@ void EraseWindow(Engine &e);
 void EraseWindowForced(Engine &e);
 // Composes the window rectangle (widened by `grow`) and shows it.
 void ShowWindowRect(Engine &e, int grow);
+// The same with the window effect (windoweffect).
+void ShowWindowWithEffect(Engine &e, int grow);
 // The speed in effect for the next character.
 int32_t EffectiveTextSpeed(const TextWindow &w);
-// Cuts `s` to at most `capacity` bytes on a character boundary.
-void CutToCapacity(std::string &s, size_t capacity);
 // The page's log committed to the backlog.
 void CommitPage(Engine &e);
 

@@ -11,6 +11,7 @@
 
 #include "app/engine.h"
 #include "app/hooks.h"
+#include "common/clamped.h"
 #include "common/fatal.h"
 #include "graphics/display.h"
 #include "graphics/draw_picture.h"
@@ -97,12 +98,13 @@ public:
 		// A cursor of a single cell is not shown.
 		if (!p.HasSurface() || std::max(p.cellCount, 1) <= 1) return;
 		picture_ = &p;
-		x_ = c.relative ? x + c.offsetX : c.offsetX;
-		y_ = c.relative ? y + c.offsetY : c.offsetY;
+		x_ = c.relative ? ClampToInt(int64_t{x} + c.offsetX) : c.offsetX;
+		y_ = c.relative ? ClampToInt(int64_t{y} + c.offsetY) : c.offsetY;
 		Surface &w = e.scene.window;
 		// The kept rectangle is one pixel larger each way, clipped to the screen.
-		area_ = PixelRect{std::max(x_, 0), std::max(y_, 0), std::min(x_ + p.VisibleCellWidth(), w.width - 1),
-		                  std::min(y_ + p.surface.height, w.height - 1)};
+		area_ = PixelRect{std::max(x_, 0), std::max(y_, 0),
+		                  ClampToInt(std::min<int64_t>(int64_t{x_} + p.VisibleCellWidth(), w.width - 1)),
+		                  ClampToInt(std::min<int64_t>(int64_t{y_} + p.surface.height, w.height - 1))};
 		if (area_.x1 > area_.x2 || area_.y1 > area_.y2) {
 			picture_ = nullptr;
 			return;

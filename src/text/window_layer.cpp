@@ -60,12 +60,17 @@ void DrawTextLayer(const TextWindow &w, const TextLayer &l, Surface &target, con
 	const bool offsetShadow = shadow && w.shadeOn;
 	auto layerIndex = [&](int x, int y) { return static_cast<size_t>(l.height - 1 - y) * l.width + x; };
 	if (offsetShadow) {
-		for (int y = c.y1; y <= c.y2; ++y)
-			for (int x = c.x1; x <= c.x2; ++x) {
-				uint8_t k = l.coverage[layerIndex(x, y)];
-				int sx = x + w.shadeDx, sy = y + w.shadeDy;
-				if (k && c.Has(sx, sy)) Darken(target.Row(sy) + 3 * sx, k);
-			}
+		// The offset is any value shadedistance gave: a shadow that falls
+		// wholly outside the clip is not drawn, so sx and sy stay ints.
+		const int64_t dx = w.shadeDx, dy = w.shadeDy;
+		if (c.x1 + dx <= c.x2 && c.x2 + dx >= c.x1 && c.y1 + dy <= c.y2 && c.y2 + dy >= c.y1) {
+			for (int y = c.y1; y <= c.y2; ++y)
+				for (int x = c.x1; x <= c.x2; ++x) {
+					uint8_t k = l.coverage[layerIndex(x, y)];
+					int sx = static_cast<int>(x + dx), sy = static_cast<int>(y + dy);
+					if (k && c.Has(sx, sy)) Darken(target.Row(sy) + 3 * sx, k);
+				}
+		}
 	}
 	for (int y = c.y1; y <= c.y2; ++y) {
 		uint8_t *row = target.Row(y);

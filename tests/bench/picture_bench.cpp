@@ -1,9 +1,12 @@
 // Picture decoding for an 800 x 600 picture, in one run: our JPEG reader
 // beside libjpeg-turbo's own decode of the same file, an LZSS-packed BMP
 // member from an archive to a surface, the PNG reader, and a memcpy of the
-// decoded bytes as the floor.
+// decoded bytes as the floor. Each benchmark checks what it decoded after its
+// loop (the lossless ones against the source pixels, our JPEG reader against
+// libjpeg's own decode) and reports an error instead of a speed when it is wrong.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +36,17 @@ std::vector<uint8_t> PictureRgb() {
 	return p;
 }
 
+// Whether a decoded surface holds `rgb` (blue, green, red in each pixel).
+bool HoldsRgb(const std::optional<Surface> &s, const std::vector<uint8_t> &rgb) {
+	if (!s || s->width != kWidth || s->height != kHeight || s->depth != 24) return false;
+	for (int y = 0; y < kHeight; ++y) {
+		const uint8_t *row = s->Row(y), *want = &rgb[static_cast<size_t>(y) * kWidth * 3];
+		for (int x = 0; x < kWidth * 3; x += 3)
+			if (row[x] != want[x + 2] || row[x + 1] != want[x + 1] || row[x + 2] != want[x]) return false;
+	}
+	return true;
+}
+
 std::vector<uint8_t> JpegFile() { return test::EncodeJpeg(kWidth, kHeight, 3, JCS_RGB, PictureRgb(), 90); }
 
 std::vector<uint8_t> PngFile() {
@@ -51,40 +65,74 @@ std::vector<uint8_t> PngFile() {
 	return out;
 }
 
+// The file decoded by libjpeg alone into a new buffer (as our reader makes a new
+// surface): rows of blue, green, red from the top.
+std::vector<uint8_t> LibjpegDecode(const std::vector<uint8_t> &file) {
+	std::vector<uint8_t> out(kWidth * kHeight * 3);
+	jpeg_decompress_struct d;
+	jpeg_error_mgr err;
+	d.err = jpeg_std_error(&err);
+	jpeg_create_decompress(&d);
+	jpeg_mem_src(&d, file.data(), file.size());
+	jpeg_read_header(&d, TRUE);
+	d.out_color_space = JCS_EXT_BGR;
+	jpeg_start_decompress(&d);
+	while (d.output_scanline < d.output_height) {
+		JSAMPROW row = &out[static_cast<size_t>(d.output_scanline) * kWidth * 3];
+		jpeg_read_scanlines(&d, &row, 1);
+	}
+	jpeg_finish_decompress(&d);
+	jpeg_destroy_decompress(&d);
+	return out;
+}
+
+// Our reader's surface against libjpeg's own rows (blue, green, red from the top).
+bool SameAsLibjpeg(const std::optional<Surface> &s, const std::vector<uint8_t> &bgr) {
+	if (!s || s->width != kWidth || s->height != kHeight || s->depth != 24) return false;
+	for (int y = 0; y < kHeight; ++y)
+		if (std::memcmp(s->Row(y), &bgr[static_cast<size_t>(y) * kWidth * 3], kWidth * 3) != 0) return false;
+	return true;
+}
+
 void BM_JpegOurReader(benchmark::State &state) {
 	const std::vector<uint8_t> file = JpegFile();
-	for (auto _ : state) benchmark::DoNotOptimize(ReadJpeg(file));
+	std::optional<Surface> s;
+	for (auto _ : state) {
+		s = ReadJpeg(file);
+		benchmark::DoNotOptimize(s);
+	}
+	if (!SameAsLibjpeg(s, LibjpegDecode(file))) state.SkipWithError("our JPEG reader decoded wrongly");
 	state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 3);
 }
 BENCHMARK(BM_JpegOurReader);
 
 void BM_JpegLibjpegAlone(benchmark::State &state) {
 	const std::vector<uint8_t> file = JpegFile();
-	std::vector<uint8_t> out(kWidth * kHeight * 3);
+	std::vector<uint8_t> out;
 	for (auto _ : state) {
-		jpeg_decompress_struct d;
-		jpeg_error_mgr err;
-		d.err = jpeg_std_error(&err);
-		jpeg_create_decompress(&d);
-		jpeg_mem_src(&d, file.data(), file.size());
-		jpeg_read_header(&d, TRUE);
-		d.out_color_space = JCS_EXT_BGR;
-		jpeg_start_decompress(&d);
-		while (d.output_scanline < d.output_height) {
-			JSAMPROW row = &out[static_cast<size_t>(d.output_scanline) * kWidth * 3];
-			jpeg_read_scanlines(&d, &row, 1);
-		}
-		jpeg_finish_decompress(&d);
-		jpeg_destroy_decompress(&d);
+		out = LibjpegDecode(file);
 		benchmark::DoNotOptimize(out.data());
 	}
+	// Lossy, and the picture's sharp edges ring: the mean difference from the
+	// source picture stays small (about 4; a failed decode gives about 100).
+	std::vector<uint8_t> rgb = PictureRgb();
+	double total = 0;
+	for (size_t i = 0; i < out.size(); i += 3)
+		for (int c = 0; c < 3; ++c) total += std::abs(out[i + c] - rgb[i + 2 - c]);
+	if (out.size() != rgb.size() || total / static_cast<double>(out.size()) > 8)
+		state.SkipWithError("libjpeg's decode is far from the source picture");
 	state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 3);
 }
 BENCHMARK(BM_JpegLibjpegAlone);
 
 void BM_PngOurReader(benchmark::State &state) {
 	const std::vector<uint8_t> file = PngFile();
-	for (auto _ : state) benchmark::DoNotOptimize(ReadPng(file));
+	std::optional<Surface> s;
+	for (auto _ : state) {
+		s = ReadPng(file);
+		benchmark::DoNotOptimize(s);
+	}
+	if (!HoldsRgb(s, PictureRgb())) state.SkipWithError("our PNG reader decoded wrongly");
 	state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 3);
 }
 BENCHMARK(BM_PngOurReader);
@@ -144,7 +192,15 @@ void BM_LzssBmpMemberToSurface(benchmark::State &state) {
 		state.SkipWithError("the archive layer finds no members yet");
 		return;
 	}
-	for (auto _ : state) benchmark::DoNotOptimize(ReadBmp(ReadMember(*e, *where, "pic.bmp")));
+	std::optional<Surface> s;
+	for (auto _ : state) {
+		s = ReadBmp(ReadMember(*e, *where, "pic.bmp"));
+		benchmark::DoNotOptimize(s);
+	}
+	// The surface holds the picture's bytes as they were copied in (red first).
+	std::vector<uint8_t> rgb = PictureRgb(), swapped(rgb.size());
+	for (size_t i = 0; i < rgb.size(); i += 3) swapped[i] = rgb[i + 2], swapped[i + 1] = rgb[i + 1], swapped[i + 2] = rgb[i];
+	if (!HoldsRgb(s, swapped)) state.SkipWithError("the LZSS member decoded wrongly");
 	state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bmpBytes));
 }
 BENCHMARK(BM_LzssBmpMemberToSurface);

@@ -60,3 +60,16 @@ def read_png(path):
     px = lambda x, y: tuple(rows[y][3*x:3*x+3])
     px.size = (w, h)
     return px
+
+
+def unchecked_screenshots(areas, checked):
+    """The committed screenshots under the case areas (folders of this one)
+    whose pixels no check looked at: each one needs checks of its own."""
+    out = []
+    for area in areas:
+        for folder, _, names in os.walk(os.path.join(ROOT, area)):
+            for n in names:
+                rel = os.path.relpath(os.path.join(folder, n), ROOT)
+                if n.endswith('.png') and rel not in checked:
+                    out.append(rel)
+    return sorted(out)

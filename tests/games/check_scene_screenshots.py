@@ -1,17 +1,27 @@
 #!/usr/bin/env python3
-# Checks chosen pixels of the scene and effect screenshots against values
-# worked out from the blend formulas and the frame timing (run after a re-bless).
-import zlib, struct
-from casetools import read_png as read
+# Checks chosen pixels of the scene, effect, picture-loading and header-mode
+# screenshots against values worked out from the blend formulas, the pictures'
+# own rules and the frame timing. Run by ctest (label pixels); it fails on any
+# wrong pixel and on a committed screenshot in its areas that no check reads.
 import os
+from casetools import read_png, unchecked_screenshots
 G = os.path.dirname(os.path.abspath(__file__)) + '/'
+AREAS = ('scene', 'effects', 'pictures', 'spine')
+checked = set()
+cache = {}
+def read(path):
+    rel = os.path.relpath(path, G)
+    checked.add(rel)
+    if rel not in cache: cache[rel] = read_png(path)
+    return cache[rel]
 def M(a, b): return a * b // 255
 BANDS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)]
 band = lambda x: BANDS[(x // 10) % 4]
 fails = 0
 def expect(case, name, x, y, want):
     global fails
-    got = read(G + case + '/' + name)(x, y)
+    img = read(G + case + '/' + name)
+    got = img(x, y) if x < img.size[0] and y < img.size[1] else 'outside the picture'
     ok = got == tuple(want)
     if not ok: fails += 1
     print(('ok  ' if ok else 'FAIL'), case, name, (x, y), 'got', got, 'want', tuple(want))
@@ -109,4 +119,62 @@ found = [(dx, dy) for dx in range(-6, 7, 2) for dy in range(-6, 7, 2)
                 for x in range(0, 320, 7) for y in range(0, 240))]
 print('quake offset', found); fails += len(found) != 1
 expect(E + 'flushout', 'end.png', 100, 100, (255, 255, 255))
+# pictures from archives registered with arc: the left picture (20x10, red
+# then blue) centred on x 80, the right one (16x16 grey) on x 240, both on the
+# bottom line; b.jpg comes from the first registered archive (grey 200).
+P = 'pictures/arc-second-format'
+for (x, y), c in [((70, 230), (255, 0, 0)), ((79, 239), (255, 0, 0)), ((80, 230), (0, 0, 255)), ((89, 239), (0, 0, 255)),
+                  ((69, 235), (0, 0, 0)), ((90, 235), (0, 0, 0)), ((75, 229), (0, 0, 0)),
+                  ((232, 224), (200, 200, 200)), ((247, 239), (200, 200, 200)), ((231, 230), (0, 0, 0)),
+                  ((248, 230), (0, 0, 0)), ((240, 223), (0, 0, 0))]:
+    expect(P, 'end.png', x, y, c)
+# pictures read by the plug-in lying in the game folder: 8x4 each, centred on
+# x 80 (plain file, red), 160 (stored member, green), 240 (LZSS member, blue).
+P = 'pictures/spi-in-game-folder'
+for cx, c in ((80, (255, 0, 0)), (160, (0, 255, 0)), (240, (0, 0, 255))):
+    for (x, y), want in [((cx - 4, 236), c), ((cx + 3, 239), c), ((cx - 5, 237), (0, 0, 0)), ((cx + 4, 237), (0, 0, 0)),
+                         ((cx, 235), (0, 0, 0))]:
+        expect(P, 'end.png', x, y, want)
+# flushout 270: a step every 270 / 27 = 10 ms; step i (4 ... 31) zooms the shown
+# picture by i / 3 about the centre, adds 8 i to every byte and is blended in at
+# 64 / 255; the shot at 105 ms follows step 14 (drawn at 100 ms).
+W, H = 320, 240
+def flushout(x, y, last):
+    c = band(x)
+    for i in range(4, last + 1):
+        left, rw = W // 2 - (3 * W // 2) // i, 3 * W // i
+        work = tuple(min(255, v + 8 * i) for v in band(min(max(left + x * rw // W, 0), W - 1)))
+        c = tuple(M(w, 64) + M(d, 191) for w, d in zip(work, c))
+    return c
+for x in (0, 80, 160, 240, 319):
+    expect(E + 'flushout', 'mid.png', x, 120, flushout(x, 120, 14))
+# Every transition to the bands ends on the bands; the hold (effect 90) and the
+# shakes end on the bands shown before them. mosaic-out ends on its coarsest step.
+for c in ('blinds', 'blinds-up', 'comb', 'comb-rows', 'crossfade', 'crossfade-half-speed', 'hold', 'mask-wipe',
+          'mosaic-in', 'push-bottom', 'push-left', 'push-right', 'push-top', 'quake', 'quakex', 'soft-mask-wipe'):
+    for x in (0, 9, 10, 19, 20, 29, 30, 39, 40, 319):
+        for y in (0, 120, 239):
+            expect(E + c, 'end.png', x, y, band(x))
+# Picture loading: the 320 x 240 stripes picture (a plain file, an LZSS member and
+# a picture-coded member) shown whole: red 8 x, green 10 y, blue 60 or 255 by
+# 8 x 8 checks.
+stripes = lambda x, y: ((8 * x) % 256, (10 * y) % 256, 255 if (x // 8 + y // 8) % 2 else 60)
+for c in ('plain-file', 'archive-lzss', 'archive-spb'):
+    for x, y in ((0, 0), (7, 0), (8, 0), (31, 25), (32, 26), (160, 120), (319, 239), (200, 7), (201, 8)):
+        expect('pictures/' + c, 'end.png', x, y, stripes(x, y))
+# Header modes: the screen size the first line asks for, black before any drawing.
+def size_is(case, name, size):
+    global fails
+    got = read(G + case + '/' + name).size
+    ok = got == size
+    if not ok: fails += 1
+    print(('ok  ' if ok else 'FAIL'), case, name, 'size', got, 'want', size)
+for c, (w, h) in (('spine/header-mode800', (800, 600)), ('spine/header-mode320-value', (320, 240))):
+    size_is(c, 'shot.png', (w, h))
+    for x, y in ((0, 0), (w - 1, h - 1), (w // 2, h // 2), (w - 1, 0)):
+        expect(c, 'shot.png', x, y, (0, 0, 0))
+for rel in unchecked_screenshots(AREAS, checked):
+    fails += 1
+    print('FAIL', rel, 'is checked by nothing: give it checks here')
 print('failures', fails)
+raise SystemExit(1 if fails else 0)

@@ -2,13 +2,15 @@
 # Checks chosen pixels of the text and click-wait screenshots against values
 # worked out from the window filter product, the blend of a glyph pixel
 # (screen * (255 - k) / 255 + colour * k / 255), the text grid and the cursor
-# position (the cell after the last character plus the cursor offset). Run it
-# after a re-bless.
+# position (the cell after the last character plus the cursor offset). Run by
+# ctest (label pixels); it fails on any wrong pixel and on a committed
+# screenshot in its areas that no check reads.
 import os, struct, zlib
 G = os.path.dirname(os.path.abspath(__file__)) + '/'
 
 
-from casetools import read_png as read
+from casetools import read_png as read, unchecked_screenshots
+AREAS = ('text', 'waits')
 
 
 def M(a, b): return a * b // 255
@@ -238,5 +240,12 @@ C = 'waits/shot-one-page'
 cursor_at(C, 'page.png', 99, 16, BLUE[0], (0, 0, 0))
 every(C, 'page.png', (0, 0, W, H), lambda c: not (c[0] > 0 and c[1] == 0 and c[2] == 0), 'no click cursor')
 
+# The pacing and window-effect shots are checked by check_pacing_screenshots.py,
+# which holds every screenshot of its cases to checks of its own.
+from check_pacing_screenshots_cases import PACING_CASES
+for rel in unchecked_screenshots(AREAS, cache):
+    if any(rel.startswith(c + '/') for c in PACING_CASES): continue
+    fails += 1
+    print('FAIL', rel, 'is checked by nothing: give it checks here')
 print('failures:', fails)
 raise SystemExit(1 if fails else 0)

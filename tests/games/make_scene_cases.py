@@ -93,18 +93,14 @@ effect_case('quakex', 'bg "bands.bmp",1\nquakex 1,160\n', 35)
 effect_case('quake', 'bg "bands.bmp",1\nquake 2,1000\n', 150)
 effect_case('flushout', 'bg "bands.bmp",1\nflushout 270\n', 105)
 
+# The cases whose run is one fatal report (undefined-entry, number-outside-the-table,
+# type-without-transition, define-range, humanz-range, monocro-syntax,
+# getspsize-needs-variables) are rows of effects/fatal.cases and scene/fatal.cases.
 def plain(area, name, body, define=''):
     case(area, name, ';mode320\n*define\n' + define + 'game\n*start\n' + body)
 
-plain('effects', 'undefined-entry', 'bg white,10\nend\n')
-plain('effects', 'number-outside-the-table', 'print 256\nend\n')
-plain('effects', 'type-without-transition', 'bg white,50,100\nend\n')
-plain('effects', 'define-range', 'end\n', define='effect 1,10,100\n')
 plain('effects', 'speed', 'seteffectspeed 2\ngeteffectspeed %3\nitoa $0,%3\nmesbox $0,"speed"\nend\n')
-plain('scene', 'humanz-range', 'end\n', define='humanz 1000\n')
-plain('scene', 'monocro-syntax', 'monocro red\nend\n')
 plain('scene', 'queries',
       'getwindowsize %0,%1\nitoa $0,%0\nitoa $1,%1\nmesbox $0+"x"+$1,"size"\n'
       'getspmode %2,999\nitoa $2,%2\nmesbox $2,"mode"\n'
       'getspsize 5,%3,%4,%5\nitoa $3,%3\nmesbox $3,"width"\ngetspmode %2,1000\nend\n')
-plain('scene', 'getspsize-needs-variables', 'getspsize 5,%3,4\nend\n')

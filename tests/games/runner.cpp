@@ -2,6 +2,8 @@
 // checks what it printed, its exit code, the files it left and its screenshots.
 //
 //   game_runner CASE_DIR VELMARIN WORK_DIR
+//   game_runner --row TABLE ROW VELMARIN WORK_DIR    a row of a case table
+//                                                  (see case_table.h)
 //
 // A case folder holds:
 //   script.txt        the script in UTF-8, written to the game folder as CP932 0.txt
@@ -18,8 +20,11 @@
 //   expected-files/   files the game folder must hold afterwards, byte for byte
 //   NAME.png          screenshots the events or --screenshot write as NAME.png
 //                     (in the run folder), compared pixel for pixel
+// A run whose error output holds a sanitizer report fails whatever its exit
+// code (a report after a fatal error would otherwise pass as the expected 1).
 // With VELMARIN_BLESS=1 the runner rewrites expected.jsonl, exit and the PNGs
-// from what the engine did, after a deliberate change.
+// from what the engine did, after a deliberate change (never from a run with
+// a sanitizer report).
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
@@ -35,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "case_table.h"
 #include "common/sjis.h"
 
 namespace fs = std::filesystem;
@@ -144,20 +150,53 @@ int Run(const std::vector<std::string> &args, const fs::path &cwd, const fs::pat
 	return 128 + WTERMSIG(status);
 }
 
+// The first line of a sanitizer report in the engine's error output, or "".
+std::string SanitizerReport(const std::string &err) {
+	static const char *const kMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"};
+	for (const char *mark : kMarks) {
+		size_t at = err.find(mark);
+		if (at == std::string::npos) continue;
+		size_t begin = err.rfind('\n', at);
+		begin = begin == std::string::npos ? 0 : begin + 1;
+		return err.substr(begin, err.find('\n', at) - begin);
+	}
+	return "";
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-	if (argc != 4) {
-		std::cerr << "usage: game_runner CASE_DIR VELMARIN WORK_DIR\n";
+	bool rowMode = argc == 6 && std::string(argv[1]) == "--row";
+	if (argc != 4 && !rowMode) {
+		std::cerr << "usage: game_runner CASE_DIR VELMARIN WORK_DIR\n"
+		             "       game_runner --row TABLE ROW VELMARIN WORK_DIR\n";
 		return 2;
 	}
-	fs::path caseDir = fs::absolute(argv[1]);
-	std::string exe = fs::absolute(argv[2]).string();
-	fs::path work = fs::absolute(argv[3]);
+	int at = rowMode ? 4 : 2;
+	std::string exe = fs::absolute(argv[at]).string();
+	fs::path work = fs::absolute(argv[at + 1]);
 	bool bless = std::getenv("VELMARIN_BLESS") && std::string(std::getenv("VELMARIN_BLESS")) == "1";
 
 	std::error_code ec;
 	fs::remove_all(work, ec);
+	fs::path caseDir = fs::absolute(argv[1]);
+	fs::path table;
+	std::string rowName, rowWhere;
+	if (rowMode) {
+		// The row becomes a case folder in the work folder and runs like one.
+		table = fs::absolute(argv[2]);
+		rowName = argv[3];
+		std::vector<velmarin::test::CaseRow> rows;
+		std::string why;
+		if (!velmarin::test::ReadCaseTable(table, rows, why)) return std::cout << why << "\n", 1;
+		const velmarin::test::CaseRow *row = nullptr;
+		for (const auto &r : rows)
+			if (r.name == rowName) row = &r;
+		if (!row) return std::cout << table.string() << " has no row " << rowName << "\n", 1;
+		rowWhere = table.string() + ":" + std::to_string(row->expectedLine + 1);
+		caseDir = work / "case";
+		velmarin::test::WriteRowAsCase(*row, caseDir);
+	}
 	fs::path game = work / "game", run = work / "run";
 	fs::create_directories(game);
 	fs::create_directories(run);
@@ -211,6 +250,25 @@ int main(int argc, char **argv) {
 	std::string err = ReadFile(work / "stderr");
 	int expectedCode = fs::exists(caseDir / "exit") ? std::atoi(ReadFile(caseDir / "exit").c_str()) : 0;
 
+	std::string report = SanitizerReport(err);
+	if (!report.empty()) {
+		std::cout << "sanitizer report (exit code " << code << "): " << report << "\n--- stderr\n" << err;
+		return 1;
+	}
+
+	if (bless && rowMode) {
+		std::vector<std::string> got = Lines(out);
+		if (code != 1 || got.size() != 1 || got[0].rfind("{\"type\":\"fatal\"", 0) != 0) {
+			std::cout << "row " << rowName << " (" << rowWhere << ") no longer ends on one fatal line (exit " << code
+			          << ", " << got.size() << " lines): make it a case folder\n";
+			return 1;
+		}
+		std::string why;
+		if (!velmarin::test::BlessRow(table, rowName, got[0], work.parent_path() / ".bless.lock", why))
+			return std::cout << why << "\n", 1;
+		std::cout << "blessed row " << rowName << " of " << table << "\n";
+		return 0;
+	}
 	if (bless) {
 		WriteFile(caseDir / "expected.jsonl", out);
 		if (code != 0) WriteFile(caseDir / "exit", std::to_string(code) + "\n");
@@ -256,6 +314,7 @@ int main(int argc, char **argv) {
 			}
 		}
 	}
+	if (!ok && rowMode) std::cout << "(row " << rowName << ", expected line at " << rowWhere << ")\n";
 	if (!ok && !err.empty()) std::cout << "--- stderr\n" << err;
 	return ok ? 0 : 1;
 }

@@ -57,7 +57,8 @@ const char kHelp[] =
 	"create chooses a method per file: stored for JPEG, Ogg and PNG files; LZSS for BMP\n"
 	"files (the engine refuses stored BMP members) and for other files it makes smaller,\n"
 	"else stored. Member names are the paths below FOLDER with '\\' between folders, in\n"
-	"Shift-JIS; the engine finds them with any case and either separator.\n"
+	"Shift-JIS; the engine finds them with any case and either separator. A link is\n"
+	"packed under its own path; a link to anything outside FOLDER is refused.\n"
 	"\n"
 	"Exit status: 0 done, 1 an archive or file could not be read or written, 2 bad usage.\n";
 
@@ -179,21 +180,32 @@ bool DecodeMember(OpenArchive &a, const Member &m, std::vector<uint8_t> &out, st
 
 // [SECTION] list
 
+// A stored name longer than 255 bytes: the engine never finds the member, so
+// list and extract both report it with this message (extract skips it).
+void RefuseLongName(const Member &m) {
+	Error(ToUtf8(m.name) + "...: the member name is longer than 255 bytes, so the engine never finds it");
+}
+
 int List(const Options &o) {
 	if (o.arguments.size() != 1) return Usage("list takes one archive");
 	OpenArchive a;
 	if (!ReadArchive(o, o.arguments[0], a)) return kExitFailure;
 	std::printf("%-8s %10s %10s  %s\n", "method", "packed", "unpacked", "name");
 	uint64_t packed = 0, unpacked = 0;
+	int status = kExitOk;
 	for (const Member &m : a.members) {
 		std::printf("%-8s %10u %10u  %s%s\n", MethodName(m.method), m.compressedSize, m.unpackedSize,
-		            ToUtf8(m.name).c_str(), m.nameTooLong ? "... (longer than 255 bytes: never found)" : "");
+		            ToUtf8(m.name).c_str(), m.nameTooLong ? "..." : "");
+		if (m.nameTooLong) {
+			RefuseLongName(m);
+			status = kExitFailure;
+		}
 		packed += m.compressedSize;
 		unpacked += m.unpackedSize;
 	}
 	std::printf("%zu members, %llu bytes packed, %llu unpacked\n", a.members.size(),
 	            static_cast<unsigned long long>(packed), static_cast<unsigned long long>(unpacked));
-	return kExitOk;
+	return status;
 }
 
 // [SECTION] extract
@@ -246,6 +258,11 @@ int Extract(const Options &o) {
 		// The engine finds the first of equal names; later ones are never read.
 		if (std::find(done.begin(), done.end(), key) != done.end()) continue;
 		done.push_back(key);
+		if (m.nameTooLong) {
+			RefuseLongName(m);
+			status = kExitFailure;
+			continue;
+		}
 		std::string shown = ToUtf8(m.name);
 		std::optional<fs::path> out = SafeOutputPath(folder, m.name);
 		if (!out) {
@@ -342,17 +359,43 @@ bool PackFile(const Options &o, const SourceFile &s, const std::vector<uint8_t> 
 	return true;
 }
 
+// Whether `path` (canonical) lies inside the folder `root` (canonical).
+bool Inside(const fs::path &path, const fs::path &root) {
+	auto r = root.begin(), p = path.begin();
+	for (; r != root.end(); ++r, ++p)
+		if (p == path.end() || *p != *r) return false;
+	return true;
+}
+
 bool CollectFiles(const fs::path &folder, const fs::path &archive, std::vector<SourceFile> &files) {
 	std::error_code ec;
 	fs::path skip = fs::weakly_canonical(archive, ec);
+	const fs::path root = fs::canonical(folder, ec);
+	if (ec) {
+		Error(folder.string() + ": " + ec.message());
+		return false;
+	}
+	// Links are not followed out of the folder: a member is named by its own
+	// path below the folder, never by where a link leads, and a link to
+	// something outside the folder is refused. Links to folders are not
+	// followed (what they lead to inside is packed under its own path).
 	for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
 	     it.increment(ec)) {
+		std::string rel = it->path().lexically_relative(folder).generic_string();
+		if (it->is_symlink()) {
+			std::error_code linkEc;
+			fs::path target = fs::weakly_canonical(it->path(), linkEc);
+			if (linkEc || !Inside(target, root)) {
+				Error(rel + ": a link to " + (linkEc ? fs::read_symlink(it->path(), linkEc).string() : target.string()) +
+				      ", outside " + folder.string() + "; not packed");
+				return false;
+			}
+		}
 		if (!it->is_regular_file()) continue;
 		if (fs::weakly_canonical(it->path(), ec) == skip) continue;
 		SourceFile s;
 		s.path = it->path();
 		s.size = it->file_size();
-		std::string rel = fs::relative(it->path(), folder).generic_string();
 		std::replace(rel.begin(), rel.end(), '/', '\\');
 		s.name = Sj(rel);
 		if (ToUtf8(s.name) != rel) {
@@ -426,8 +469,7 @@ int Create(const Options &o) {
 		if (!ok) {
 			if (progress) std::fputc('\n', stderr);
 			Error(s.path.string() + ": " + why);
-			std::fclose(w.file);
-			w.file = nullptr;
+			w.file.Close();
 			fs::remove(temporary);
 			return kExitFailure;
 		}

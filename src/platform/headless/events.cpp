@@ -89,6 +89,14 @@ bool ParseEventLine(const std::string &raw, ScriptedEvent &out, std::string &err
 		out.kind = EventKind::Screenshot;
 		if (rest.empty()) return bad("screenshot needs a file name");
 		out.text = std::filesystem::absolute(rest).string();
+	} else if (verb == "debugstep") {
+		out.kind = EventKind::DebugStep;
+		if (rest != "on" && rest != "off") return bad("debugstep takes on or off");
+		out.a = rest == "on";
+	} else if (verb == "debugclose") {
+		out.kind = EventKind::DebugClose;
+	} else if (verb == "step") {
+		out.kind = EventKind::Step;
 	} else if (verb == "answer") {
 		out.kind = EventKind::Answer;
 		if (rest != "yes" && rest != "no" && rest != "ok" && rest != "cancel")

@@ -6,7 +6,8 @@
 namespace velmarin::platform {
 
 enum class EventKind {
-	Click, RClick, Key, KeyDown, KeyUp, Move, Wheel, Wait, Screenshot, Answer, Type, Command, Quit
+	Click, RClick, Key, KeyDown, KeyUp, Move, Wheel, Wait, Screenshot, Answer, Type, Command, Quit,
+	DebugStep, DebugClose, Step
 };
 
 struct ScriptedEvent {
@@ -14,6 +15,7 @@ struct ScriptedEvent {
 	int a = 0, b = 0;  // key: virtual key and character; move: x, y; wait: ms; command: number
 	std::string text;  // screenshot: host path; answer: yes|no|ok|cancel; type: the text (UTF-8)
 	int line = 0;
+	bool timed = false;  // input event with a `wait` between it and the input event before it
 };
 
 // Parses the file; '#' starts a comment, blank lines are skipped. Screenshot

@@ -2,14 +2,18 @@
 //
 // No window and no sound device. Time is virtual: a sleep moves the clock on
 // at once and every executed statement adds 10 us. Input comes from the
-// events file, one event a line:
+// events file, one event a line, each taken at a look at the queue (README,
+// "The timeline of the events file"):
 //   click | rclick | key NAME        delivered when the engine next waits for input
+//                                    (after a wait, also while text is paced)
 //   move X Y | command N | quit      delivered at the next look at the queue
 //   keydown NAME | keyup NAME        likewise (hold or let go of a key)
 //   wait MS                          engine time that passes before the next event
 //   screenshot FILE.png              writes what the window shows
 //   answer yes|no|ok|cancel          for the next box with those buttons
 //   type TEXT                        for the next input dialog or text field
+//   debugstep on|off | debugclose    the debug window's box and close box, at the next look
+//   step                             closes the step box, once one is open
 // Boxes and dialogs are written to stdout as JSON lines.
 #include <unistd.h>
 
@@ -60,6 +64,11 @@ void CheckTimeout() {
 	}
 }
 
+}  // namespace
+
+
+namespace {
+
 uint32_t HNowMs() { return static_cast<uint32_t>(NowUs() / 1000); }
 
 void HSleepMs(uint32_t ms) {
@@ -94,8 +103,12 @@ void HPumpHost() {
 		// look at the queue, so a key held for skipping can be let go while
 		// every wait ends at once.
 		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key;
+		// `step` closes the step box: it waits for one to be open.
+		if (ev.kind == EventKind::Step && !s.stepBoxOpen) break;
 		if (input) {
 			if (!s.awaitingInput || h.lastInputGeneration == s.awaitGeneration) break;
+			// The pacing of display text takes only input put at a time.
+			if (s.pacingText && !ev.timed) break;
 			h.lastInputGeneration = s.awaitGeneration;
 		}
 		++h.next;
@@ -118,6 +131,11 @@ void HPumpHost() {
 			if (!WriteScreenshot(ev.text))
 				std::fprintf(stderr, "velmarin: cannot write the screenshot %s\n", ev.text.c_str());
 			break;
+		case EventKind::DebugStep:
+			QueueHostMessage(Message{MsgType::DebugWindow, ev.a ? kDebugWindowStepOn : kDebugWindowStepOff});
+			break;
+		case EventKind::DebugClose: QueueHostMessage(Message{MsgType::DebugWindow, kDebugWindowClosed}); break;
+		case EventKind::Step: s.stepBoxOpen = false; break;
 		case EventKind::Answer:
 		case EventKind::Type:
 			break;  // taken by the boxes and dialogs that ask
@@ -126,7 +144,7 @@ void HPumpHost() {
 	// --auto-click answers a wait for input that nothing else answered, also
 	// while a later event is still to come.
 	uint32_t autoMs = s.options.autoClickMs;
-	if (autoMs && s.awaitingInput && h.lastInputGeneration != s.awaitGeneration &&
+	if (autoMs && s.awaitingInput && !s.pacingText && h.lastInputGeneration != s.awaitGeneration &&
 	    static_cast<int32_t>(now - s.awaitStartMs) >= static_cast<int32_t>(autoMs)) {
 		h.lastInputGeneration = s.awaitGeneration;
 		PostClick(MsgType::LButtonDown, MsgType::LButtonUp);
@@ -163,11 +181,18 @@ BoxAnswer HMessageBox(BoxKind kind, std::string_view jsonType, const std::string
 	return answer;
 }
 
-// Ends the run when engine time has stood still for the whole --timeout in
-// real time (a loop inside one statement that never sleeps).
+// The last resort of the --timeout: a loop of statements that never waits
+// meets the limit in the statement loop (CountStatement) and ends through the
+// same shutdown as `end`. Only when the engine does not get there (engine
+// time stood still for the whole --timeout in real time, or the limit passed
+// and the run did not end within a grace period) does the process end here,
+// removing the files left half written and the temporary folder first.
 void Watchdog(uint32_t limitMs) {
+	constexpr auto kGrace = std::chrono::seconds(2);
 	uint64_t seen = NowUs();
 	auto since = std::chrono::steady_clock::now();
+	bool requested = false;
+	auto requestedAt = since;
 	for (;;) {
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 		uint64_t now = NowUs();
@@ -175,10 +200,17 @@ void Watchdog(uint32_t limitMs) {
 		if (now != seen) {
 			seen = now;
 			since = real;
-		} else if (real - since >= std::chrono::milliseconds(limitMs)) {
+		}
+		bool pastLimit = now >= static_cast<uint64_t>(limitMs) * 1000;
+		bool stalled = real - since >= std::chrono::milliseconds(limitMs);
+		if (!requested && (pastLimit || stalled)) {
+			requested = true;
+			requestedAt = real;
+		}
+		if (requested && real - requestedAt >= kGrace) {
 			std::fprintf(stderr, "velmarin: stopped after %u ms with engine time standing still\n", limitMs);
 			std::fflush(stdout);
-			RemoveTempFolder();
+			RemoveLeftovers();
 			::_exit(3);
 		}
 	}
@@ -188,7 +220,8 @@ void HStop() {}
 void HSetFullScreen(bool) {}
 
 const Backend kHeadless = {HNowMs,      HSleepMs,   HPumpHost, HCreateWindow, HResizeWindow, HShowWindow,
-                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen};
+                           HMinimizeWindow, HSetTitle, HPresent,  HMessageBox,   HStop, HSetFullScreen,
+                           CheckTimeout};
 
 }  // namespace
 
@@ -202,10 +235,18 @@ const Backend *HeadlessBackend() {
 			return nullptr;
 		}
 		std::vector<ScriptedEvent> timed;
+		bool waited = false;  // a `wait` since the last input event
 		for (ScriptedEvent &e : h.events) {
 			if (e.kind == EventKind::Answer) h.answers.push_back(e.text);
 			else if (e.kind == EventKind::Type) h.typed.push_back(e.text);
 			else timed.push_back(std::move(e));
+		}
+		for (ScriptedEvent &e : timed) {
+			if (e.kind == EventKind::Wait) waited = true;
+			if (e.kind == EventKind::Click || e.kind == EventKind::RClick || e.kind == EventKind::Key) {
+				e.timed = waited;
+				waited = false;
+			}
 		}
 		h.events = std::move(timed);
 	}

@@ -10,6 +10,9 @@
 #include "platform/backend.h"
 
 namespace velmarin::platform {
+
+bool SdlToolWindowEvent(const SDL_Event &ev);
+
 namespace {
 
 struct SdlState {
@@ -90,6 +93,7 @@ void SPumpHost() {
 	CheckTimeout();
 	SDL_Event ev;
 	while (SDL_PollEvent(&ev)) {
+		if (SdlToolWindowEvent(ev)) continue;
 		switch (ev.type) {
 		case SDL_QUIT: QueueHostMessage(Message{MsgType::Close}); break;
 		case SDL_WINDOWEVENT:
@@ -228,7 +232,8 @@ void SSetFullScreen(bool on) {
 }
 
 const Backend kSdl = {SNowMs,          SSleepMs,  SPumpHost, SCreateWindow, SResizeWindow, SShowWindow,
-                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen};
+                      SMinimizeWindow, SSetTitle, SPresent,  SMessageBox,   SStop,       SSetFullScreen,
+                      CheckTimeout};
 
 }  // namespace
 
@@ -239,6 +244,10 @@ const Backend *SdlBackend(std::string &error) {
 	}
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 	return &kSdl;
+}
+
+void SdlMainWindowPosition(int &x, int &y) {
+	if (S().window) SDL_GetWindowPosition(S().window, &x, &y);
 }
 
 }  // namespace velmarin::platform

@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "graphics/image_tag.h"
 #include "graphics/picture.h"
+#include "support/fatal_report.h"
 
 namespace velmarin {
 
@@ -122,13 +123,7 @@ TEST(ImageTag, MalformedTagsAreFatal) {
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.tag);
-		try {
-			ParseImageTag(c.tag, 0);
-			ADD_FAILURE() << "no error";
-		} catch (const FatalError &f) {
-			EXPECT_EQ(f.title, Sj(c.title));
-			EXPECT_EQ(f.message, Sj(c.message));
-		}
+		EXPECT_EQ(test::FatalReportOf([&] { ParseImageTag(c.tag, 0); }), std::string(c.title) + ": " + c.message);
 	}
 }
 

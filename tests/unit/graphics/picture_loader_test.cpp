@@ -19,33 +19,23 @@
 #include "graphics/picture_keywords.h"
 #include "graphics/picture_loader.h"
 #include "platform/platform.h"
+#include "support/fatal_report.h"
+#include "support/temp_folder.h"
 
 namespace velmarin {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PictureLoading : public ::testing::Test {
+class PictureLoading : public test::InTempFolder {
 protected:
 	void SetUp() override {
-		back = fs::current_path();
-		char pattern[] = "/tmp/velmarin-pictures-XXXXXX";
-		ASSERT_TRUE(mkdtemp(pattern));
-		folder = pattern;
-		std::string error;
-		ASSERT_TRUE(platform::EnterGameFolder(folder, error)) << error;
+		InTempFolder::SetUp();
 		e = std::make_unique<Engine>();
-	}
-	void TearDown() override {
-		fs::current_path(back);
-		fs::remove_all(folder);
 	}
 
 	void Write(const std::string &name, const std::vector<uint8_t> &bytes) {
-		fs::create_directories((fs::path(folder) / name).parent_path());
-		FILE *f = std::fopen((fs::path(folder) / name).c_str(), "wb");
-		std::fwrite(bytes.data(), 1, bytes.size(), f);
-		std::fclose(f);
+		test::WriteFile(dir_ / name, std::string(bytes.begin(), bytes.end()));
 	}
 	// A 24-bit picture of w x h whose pixel (x, y) is 0xRRGGBB = fill(x, y).
 	static std::vector<uint8_t> Bmp(int w, int h, uint32_t (*fill)(int, int)) {
@@ -63,16 +53,9 @@ protected:
 
 	// Runs a load and gives the fatal report it raised ("" when none).
 	std::string FatalOf(Picture &p, const char *tag) {
-		try {
-			LoadPictureOrJpeg(*e, p, Sj(tag));
-		} catch (const FatalError &f) {
-			return ToUtf8(f.title) + ": " + ToUtf8(f.message);
-		}
-		return "";
+		return test::FatalReportOf([&] { LoadPictureOrJpeg(*e, p, Sj(tag)); });
 	}
 
-	fs::path back;
-	std::string folder;
 	std::unique_ptr<Engine> e;
 };
 
@@ -93,7 +76,7 @@ TEST_F(PictureLoading, AnIdenticalTagOnlyRestartsTheAnimation) {
 	LoadPictureOrJpeg(*e, p, ":l/2,100,0;a.bmp");
 	p.currentCell = 1;
 	p.mode = kModeCopy;
-	fs::remove(fs::path(folder) / "a.bmp");
+	fs::remove(dir_ / "a.bmp");
 	LoadPictureOrJpeg(*e, p, ":l/2,100,0;a.bmp");  // the file is gone: not read again
 	EXPECT_EQ(p.currentCell, 0);
 	EXPECT_EQ(p.mode, kModeCopy);
@@ -254,12 +237,7 @@ TEST_F(PictureLoading, DefineCommandsSetTheSettings) {
 	EXPECT_TRUE(e->graphics.pictures.jpegRetry);
 	for (int i = 0; i < kMaxPicturePlugins; ++i) run("\"Plug\\IFPNG.SPI|PNG\"", CmdSpi);
 	EXPECT_EQ(e->graphics.pictures.plugins[0], "plug\\ifpng.spi|png");
-	try {
-		run("\"x.dll|gif\"", CmdSpi);
-		ADD_FAILURE() << "no error";
-	} catch (const FatalError &f) {
-		EXPECT_EQ(f.message, Sj("SPI設定が多すぎます。"));
-	}
+	EXPECT_EQ(test::FatalOf([&] { run("\"x.dll|gif\"", CmdSpi); }), "SPI設定が多すぎます。");
 }
 
 TEST_F(PictureLoading, PngPicturesNeedNoNativePlugin) {
@@ -291,8 +269,8 @@ TEST_F(PictureLoading, PngPicturesNeedNoNativePlugin) {
 // shared object beside it and answers for its extension, from a plain file
 // and from memory (a picture packed in an archive goes the same way).
 TEST_F(PictureLoading, NativePicturePluginsReadTheirExtension) {
-	fs::create_directories(fs::path(folder) / "plug");
-	fs::copy_file(TEST_PICTURE_PLUGIN, fs::path(folder) / "plug" / "IFTPIC.so", fs::copy_options::overwrite_existing);
+	fs::create_directories(dir_ / "plug");
+	fs::copy_file(TEST_PICTURE_PLUGIN, dir_ / "plug" / "IFTPIC.so", fs::copy_options::overwrite_existing);
 	Write("pics/a.tpc", {'T', 'P', 'I', 'C', 2, 1, 0x12, 0x34, 0x56, 0xFF, 0x00, 0x80});
 	e->script.text = std::string("\"plug\\iftpic.dll|tpc\"") + '\0';
 	e->script.pos = 0;

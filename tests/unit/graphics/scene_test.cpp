@@ -105,35 +105,34 @@ TEST(DrawPicture, CornerKeysComeFromTheWholePicture) {
 	}
 }
 
+// Colour {20, 40, 60} over {200, 100, 50} with the mask byte m = 100, worked out
+// by hand (x * y / 255 rounded down), blue channel shown:
+//   plain:  20 * (255 - m) / 255 + 200 * m / 255 = 12 + 78 = 90
+//   plain, alpha 128: o = 155 * 128 / 255 = 77; 20 * 77 / 255 + 200 * 178 / 255 = 6 + 139 = 145
+//   string: 200 * m / 255 + 20 = 78 + 20 = 98 (added, held at 255)
+//   string, alpha 128: 200 * (255 - 77) / 255 + 20 * 128 / 255 = 139 + 10 = 149
+//   alpha 0: what lies behind stays
 TEST(DrawPicture, MasksBlendByTheirFirstByte) {
 	const Bgr dest{200, 100, 50}, colour{20, 40, 60};
-	for (int alpha : {-1, 128, 0}) {
-		for (bool string : {false, true}) {
-			SCOPED_TRACE("alpha " + std::to_string(alpha) + (string ? " string" : ""));
-			int m = 100;
-			Surface s = CreateSurface(2, 1);
-			Put(s, 0, 0, colour);
-			Put(s, 1, 0, {m, 255, 255});  // only the first byte counts
-			Picture p = PictureOf(s, kModeMask);
-			p.alpha = alpha;
-			p.stringFlag = string;
-			Surface d = Filled(1, 1, dest);
-			DrawPicture(p, d, nullptr, 0, 0);
-			auto blend = [&](int sv, int dv) {
-				if (string) {
-					if (alpha < 0) return std::min(255, M(dv, m) + sv);
-					int scaled = 255 - M(255 - m, alpha);
-					return std::min(255, M(dv, scaled) + M(sv, alpha));
-				}
-				if (alpha < 0) return M(sv, 255 - m) + M(dv, m);
-				int o = M(255 - m, alpha);
-				return M(sv, o) + M(dv, 255 - o);
-			};
-			EXPECT_EQ(At(d, 0, 0), (Bgr{blend(20, 200), blend(40, 100), blend(60, 50)}));
-			if (alpha == 0) {
-				EXPECT_EQ(At(d, 0, 0), dest) << "alpha 0 must leave what lies behind";
-			}
-		}
+	struct Row {
+		int alpha;
+		bool string;
+		Bgr want;
+	} const rows[] = {
+		{-1, false, {90, 63, 55}},   {-1, true, {98, 79, 79}},    {128, false, {145, 81, 52}},
+		{128, true, {149, 89, 64}}, {0, false, {200, 100, 50}}, {0, true, {200, 100, 50}},
+	};
+	for (const Row &row : rows) {
+		SCOPED_TRACE("alpha " + std::to_string(row.alpha) + (row.string ? " string" : ""));
+		Surface s = CreateSurface(2, 1);
+		Put(s, 0, 0, colour);
+		Put(s, 1, 0, {100, 255, 255});  // only the first byte counts
+		Picture p = PictureOf(s, kModeMask);
+		p.alpha = row.alpha;
+		p.stringFlag = row.string;
+		Surface d = Filled(1, 1, dest);
+		DrawPicture(p, d, nullptr, 0, 0);
+		EXPECT_EQ(At(d, 0, 0), row.want);
 	}
 }
 

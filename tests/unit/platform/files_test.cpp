@@ -11,29 +11,22 @@
 
 #include "common/sjis.h"
 #include "platform/platform.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace velmarin::platform {
 namespace {
 
-class GameFolder : public ::testing::Test {
+class GameFolder : public test::InTempFolder {
 protected:
 	void SetUp() override {
-		here = fs::current_path();
-		root = fs::temp_directory_path() / ("velmarin-files-" + std::to_string(::getpid()));
-		fs::remove_all(root);
-		fs::create_directories(root / "Voice" / "Sub");
-		std::ofstream(root / "Voice" / "Sub" / "A01.WAV") << "x";
-		std::ofstream(root / "bg.bmp") << "x";
-		std::ofstream(root / ToUtf8("\x83\x5C\x83\x74\x83\x67.txt")) << "x";  // ソフト.txt: 0x5C trail bytes
-		fs::current_path(root);
+		InTempFolder::SetUp();
+		fs::create_directories("Voice/Sub");
+		std::ofstream("Voice/Sub/A01.WAV") << "x";
+		std::ofstream("bg.bmp") << "x";
+		std::ofstream(ToUtf8("\x83\x5C\x83\x74\x83\x67.txt")) << "x";  // ソフト.txt: 0x5C trail bytes
 	}
-	void TearDown() override {
-		fs::current_path(here);
-		fs::remove_all(root);
-	}
-	fs::path here, root;
 };
 
 TEST_F(GameFolder, ResolvesWithEitherSeparatorAndAnyCase) {
@@ -73,8 +66,8 @@ TEST_F(GameFolder, SecondLockOnTheSameFolderFails) {
 	ASSERT_GE(fd, 0);
 	EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);  // another run of this game is refused
 	::close(fd);
-	fs::create_directories(root / "other");
-	int other = ::open((root / "other").c_str(), O_RDONLY | O_DIRECTORY);
+	fs::create_directories(dir_ / "other");
+	int other = ::open((dir_ / "other").c_str(), O_RDONLY | O_DIRECTORY);
 	EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);  // another game is not
 	::close(other);
 }

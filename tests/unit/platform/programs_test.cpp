@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/platform.h"
-#include "unit/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace velmarin {
 namespace {

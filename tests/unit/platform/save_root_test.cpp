@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
-#include "unit/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +46,7 @@ protected:
 TEST_F(SaveRootTest, WholeWriteReplacesTheFileAndLeavesNoTemporary) {
 	std::ofstream("save1.dat") << "old";
 	std::string bytes("new\0bytes", 9);
-	ASSERT_TRUE(platform::WriteFileWhole("save1.dat", bytes));
+	ASSERT_TRUE(platform::WriteWholeFile("save1.dat", bytes));
 	EXPECT_EQ(Slurp("save1.dat"), bytes);
 	EXPECT_EQ(CountEntries("."), 1u);
 }
@@ -55,8 +55,8 @@ TEST_F(SaveRootTest, FailedWriteKeepsTheOldFile) {
 	std::ofstream("save1.dat") << "old";
 	fs::create_directory("sub");
 	// The target is a folder: the rename fails, the temporary goes.
-	EXPECT_FALSE(platform::WriteFileWhole("sub", "x"));
-	EXPECT_FALSE(platform::WriteFileWhole("missing/save2.dat", "x"));
+	EXPECT_FALSE(platform::WriteWholeFile("sub", "x"));
+	EXPECT_FALSE(platform::WriteWholeFile("missing/save2.dat", "x"));
 	EXPECT_EQ(Slurp("save1.dat"), "old");
 	EXPECT_EQ(CountEntries("."), 2u);
 }
@@ -82,7 +82,7 @@ TEST_F(SaveRootTest, DataFolderTakesEveryWriteAndIsReadFirst) {
 	std::string path = platform::GamePathForWrite("sv\\save1.dat");
 	EXPECT_EQ(path, data.string() + "/sv/save1.dat");
 	ASSERT_TRUE(platform::EnsureFolderFor(path));
-	ASSERT_TRUE(platform::WriteFileWhole(path, "in data"));
+	ASSERT_TRUE(platform::WriteWholeFile(path, "in data"));
 	std::ofstream("game.txt") << "game";
 	std::ofstream(data / "Game.TXT") << "written";
 	auto found = platform::ResolveGameFile("GAME.txt");

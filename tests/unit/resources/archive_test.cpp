@@ -22,12 +22,6 @@ using test::HandMember;
 using test::KroBytes;
 using test::WriteFile;
 
-// The run's temporary folder that the fixtures create goes at the end.
-class RemoveTempFolderAtEnd : public ::testing::Environment {
-	void TearDown() override { platform::RemoveTempFolder(); }
-};
-[[maybe_unused]] ::testing::Environment *const kCleanup = ::testing::AddGlobalTestEnvironment(new RemoveTempFolderAtEnd);
-
 class Archive : public test::GameFolderTest {
 protected:
 	std::optional<MemberLocation> Find(const std::string &nameUtf8) { return LocateMember(e, Sj(nameUtf8)); }
@@ -209,6 +203,7 @@ TEST_F(Archive, MembersOutsideTheFileOrWithUnknownMethodsCannotBeOpened) {
 	};
 	const Case cases[] = {
 		{"offset past the end", {"m", 0, "abc", test::kSameSize, 100}},
+		{"last byte one past the end", {"m", 0, "abc", test::kSameSize, 1}},
 		{"offset that wraps 32 bits", {"m", 0, "abc", test::kSameSize, 0xFFFFFFFE}},
 		{"unknown method", {"m", 7, "abc"}},
 	};
@@ -231,6 +226,24 @@ TEST_F(Archive, MembersOutsideTheFileOrWithUnknownMethodsCannotBeOpened) {
 	std::optional<MemberLocation> where = Find("m");
 	ASSERT_TRUE(where.has_value());
 	EXPECT_EQ(FatalOf([&] { ReadMember(e, *where, "m"); }), "mが開けませんでした。");
+}
+
+// A member may end on the last byte of the file, not one byte later.
+TEST(ArchiveFormat, MemberRangeEndsAtTheLastByteOfTheFile) {
+	struct Row {
+		uint64_t fileSize;
+		uint32_t leading;
+		uint64_t offset;
+		uint32_t length;
+		bool inside;
+	} const rows[] = {
+		{10, 0, 5, 5, true},  {10, 0, 5, 6, false}, {10, 2, 3, 5, true},  {10, 2, 3, 6, false},
+		{10, 0, 10, 0, true}, {10, 0, 11, 0, false}, {10, 4, 7, 0, false}, {0, 0, 0, 1, false},
+		{uint64_t{1} << 33, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, true},
+	};
+	for (const Row &r : rows)
+		EXPECT_EQ(MemberInsideFile(r.fileSize, r.leading, r.offset, r.length), r.inside)
+		    << r.fileSize << " " << r.leading << " " << r.offset << " " << r.length;
 }
 
 TEST_F(Archive, ShiftJisNamesWithABackslashSecondByte) {
@@ -381,7 +394,7 @@ TEST_F(Archive, KroGetFileReportsTheOffsetWithoutLeadingBytes) {
 TEST_F(Archive, TheFiftyFirstArcEntryIsFatal) {
 	for (int i = 0; i < 50; ++i) Run("arc", "\"p" + std::to_string(i) + ".lzh|AXLZH.DLL\"");
 	EXPECT_EQ(e.archives.pluginArchives.back(), "p49.lzh|axlzh.dll");
-	EXPECT_EQ(FatalOf([&] { Run("arc", "\"more|x.dll\""); }), "SPI設定が多すぎます。");
+	EXPECT_EQ(FatalOfStatement("arc", "\"more|x.dll\""), "SPI設定が多すぎます。");
 }
 
 TEST_F(Archive, ReadsWhatOurWriterMade) {

@@ -1,21 +1,11 @@
-// tests/unit/resources/archive_test_util.h: archives laid out byte by byte,
-// a scratch game folder, and running archive commands on an Engine.
+// tests/unit/resources/archive_test_util.h: archives laid out byte by byte;
+// the scratch game folder and its Engine are tests/support/game_folder.h.
 #pragma once
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
-#include "common/fatal.h"
-#include "common/sjis.h"
-#include "platform/platform.h"
-#include "script/keywords.h"
+#include "support/game_folder.h"
 
 namespace velmarin::test {
 
@@ -64,62 +54,5 @@ inline std::string UnaBytes(const std::vector<HandMember> &members) {
 	}
 	return out + data;
 }
-
-inline void WriteFile(const std::string &path, const std::string &bytes) {
-	std::filesystem::path p(path);
-	if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-	std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::string &path) {
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Each test runs in a fresh game folder as the working folder.
-class GameFolderTest : public ::testing::Test {
-protected:
-	void SetUp() override {
-		char pattern[] = "/tmp/velmarin-arc-test-XXXXXX";
-		ASSERT_NE(::mkdtemp(pattern), nullptr);
-		folder = pattern;
-		previous = std::filesystem::current_path();
-		std::filesystem::current_path(folder);
-		std::string error;
-		if (platform::TempFolder().empty()) {
-			ASSERT_TRUE(platform::MakeTempFolder(error)) << error;
-		}
-		SetRunningEngine(&e);
-	}
-	void TearDown() override {
-		SetRunningEngine(nullptr);
-		std::filesystem::current_path(previous);
-		std::filesystem::remove_all(folder);
-	}
-
-	// Runs one command with its operands (UTF-8, converted to Shift-JIS).
-	void Run(const char *keyword, const std::string &operandsUtf8 = "", bool inDefine = true) {
-		const KeywordEntry *k = FindKeyword(keyword, inDefine);
-		ASSERT_NE(k, nullptr) << keyword;
-		e.script.text = Sj(operandsUtf8) + "\n";
-		e.script.text.push_back('\0');
-		e.script.pos = 0;
-		k->handler(e);
-	}
-
-	// The fatal message (UTF-8) that `f` reports, or "(none)".
-	static std::string FatalOf(const std::function<void()> &f) {
-		try {
-			f();
-		} catch (const FatalError &err) {
-			return ToUtf8(err.message);
-		}
-		return "(none)";
-	}
-
-	Engine e;
-	std::string folder;
-	std::filesystem::path previous;
-};
 
 }  // namespace velmarin::test

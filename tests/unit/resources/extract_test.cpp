@@ -128,6 +128,10 @@ TEST_F(Extract, LibrariesAreLookedForAsSharedObjectsBesideTheDll) {
 	EXPECT_EQ(std::filesystem::path(path).filename(), "Effect.SO");
 	EXPECT_EQ(SharedObjectPath("plugins\\absent.dll"), "");
 	EXPECT_EQ(SharedObjectPath("effect.dll"), "");
+	// Susie plug-ins end in .spi; a name without an extension is the .so too.
+	EXPECT_EQ(std::filesystem::path(SharedObjectPath("PLUGINS\\EFFECT.SPI")).filename(), "Effect.SO");
+	EXPECT_EQ(std::filesystem::path(SharedObjectPath("plugins\\effect")).filename(), "Effect.SO");
+	EXPECT_EQ(SharedObjectPath("plugins.so\\effect.txt"), "");
 }
 
 }  // namespace

@@ -1,80 +1,9 @@
-// tests/unit/script/keyword_list.h: every keyword the engine knows, and the
-// ones recognised only while the *define section runs.
+// tests/unit/script/keyword_list.h: the catalogue of every keyword, for the
+// keyword table tests.
 #pragma once
+#include "diagnostics/keyword_catalogue.h"
 
 namespace velmarin::test {
-
-inline constexpr const char *kAllKeywords[] = {
-	"caption", "end", "versionstr", "minimizewindow", "resetmenu", "insertmenu", "deletemenu",
-	"killmenu", "mode_ext", "usewheel", "useescspc", "nodv", "ctrlalt", "mode_hiyori", "mode_mizu",
-	"menu_full", "menu_window", "menu_click_page", "menu_click_def", "menu_automode", "menu_dwavvol",
-	"menu_cd_on", "menu_cd_off", "menu_end", "mesbox", "yesnobox", "okcancelbox", "textfield",
-	"inputstr", "input", "inputnum", "dim", "intlimit", "numalias", "stralias", "definereset",
-	"defsub", "game", "goto", "gosub", "return", "rgosub", "jumpf", "jumpb", "skip", "tablegoto",
-	"for", "next", "break", "if", "notif", "texec", "noreturn", "getparam", "gettag", "getret",
-	"testfunc", "mov", "mov3", "mov4", "mov5", "mov6", "mov7", "mov8", "mov9", "mov10", "movl", "add",
-	"sub", "inc", "dec", "mul", "div", "mod", "rnd", "rnd2", "sin", "cos", "tan", "itoa", "itoa2",
-	"atoi", "len", "mid", "cmp", "split", "date", "time", "getreg", "getini", "readfile", "fileexist",
-	"labelexist", "filecreate", "fileremove", "csvopen", "csvclose", "csvread", "csveof", "csvwrite",
-	"shell", "winexec", "getversion", "setwindow", "setwindow2", "setwindow3", "windowback",
-	"windowchip", "font", "setfont", "defaultfont", "textspeed", "settextspeed", "defaultspeed",
-	"textspeeddefault", "tateyoko", "mojitype", "shadedistance", "underline", "indent", "rubyon",
-	"rubyoff", "linkcolor", "zenkakko", "kinsoku", "addkinsoku", "setkinsoku", "clickstr", "linepage",
-	"linepage2", "textbtnstart", "textgosub", "pretextgosub", "noteraseman", "locate", "puttext",
-	"br", "textoff", "texton", "textcommit", "textclear", "textmode", "texthide", "textshow",
-	"erasetextwindow", "getcursorpos", "getnextline", "checkpage", "gettext", "click", "lrclick",
-	"clickclear", "clickpos", "lr_trap_value", "wait", "delay", "resettimer", "waittimer", "gettimer",
-	"setcursor", "abssetcursor", "automode", "automode_time", "automode_time2", "autoclick",
-	"clickskippage", "kidokumode", "kidokuskip", "skipoff", "isskip", "ispage", "isfull",
-	"clickvoice", "lookbackon", "lookbackoff", "lookbackflush", "lookbackbutton", "lookbackcolor",
-	"lookbacksp", "lookbackvoice", "maxkaisoupage", "getlog", "getlogtext", "gettaglog", "kro", "kr2",
-	"kr3", "krodir", "addkrodir", "arc", "spi", "jpegmode", "transmode", "bg", "ld", "cl", "tal",
-	"print", "repaint", "humanz", "humanpos", "humanorder", "monocro", "nega", "getspmode",
-	"getspsize", "getwindowsize", "bgalia", "effect", "effectblank", "effectcut", "windoweffect",
-	"seteffectspeed", "geteffectspeed", "quake", "quakex", "quakey", "yugami", "flushout", "lsp",
-	"lsph", "csp", "vsp", "msp", "amsp", "cell", "spstr", "strsp", "strsph", "logsp", "logsp2",
-	"logsph", "logsph2", "spfont", "spreload", "spwait", "allsphide", "allspresume",
-	"sp_rgb_gradation", "bar", "barclear", "prnum", "prnumclear", "blt", "draw", "drawclear",
-	"drawfill", "drawbg", "drawbg2", "drawsp", "drawsp2", "drawsp3", "drawtext", "bgcopy", "bgcpy",
-	"ofscopy", "ofscpy", "bmpcut", "chainbmp", "convgif", "createdummy", "font2bmp", "setcolor",
-	"grptest", "panoramatest", "bw2a", "bw2a2", "bw2a3", "select", "selgosub", "selnum", "csel",
-	"cselgoto", "cselbtn", "getcselnum", "getcselstr", "selectcolor", "menuselectcolor",
-	"selectvoice", "menuselectvoice", "btndef", "btn", "spbtn", "spbtn2", "exbtn", "exbtn_d",
-	"textexbtn", "btnarea", "delbtn", "btncancel", "btndown", "isdown", "btnwait", "btnwait2",
-	"textbtnwait", "selectbtnwait", "tbtnwait", "btntime", "btntime2", "btntimer", "getbtntimer",
-	"transbtn", "maskbtn", "btnnowindowerase", "getmouseover", "cellcheckspbtn", "cellcheckexbtn",
-	"existspbtn", "spclclk", "escoutcursor", "gettextbtnstr", "erasetextbtn", "rmenu", "rmode",
-	"roff", "rlookback", "menusetwindow", "systemcall", "saveon", "saveoff", "trap", "trap2",
-	"lr_trap", "lr_trap2", "r_trap", "timertrap", "mousecursor", "movemousecursor", "getmousepos",
-	"getcursor", "getenter", "gettab", "getfunction", "getpage", "getpageup", "getinsert", "getzxc",
-	"getskipoff", "savegame", "savegame2", "loadgame", "reset", "savedir", "savenumber",
-	"savefileexist", "getsavestr", "savetime", "savetime2", "errorsave", "noloaderror", "loadgosub",
-	"getscreenshot", "savescreenshot", "savescreenshot2", "deletescreenshot", "globalon", "filelog",
-	"labellog", "savename", "play", "playonce", "playstop", "stop", "wave", "waveloop", "wavestop",
-	"dwave", "dwaveloop", "dwaveload", "dwaveplay", "dwaveplayloop", "dwavestop", "mp3", "mp3loop",
-	"mp3save", "mp3stop", "mp3fadein", "mp3fadeout", "mp3vol", "getmp3vol", "defmp3vol", "bgm",
-	"bgmonce", "bgmsave", "bgmstop", "loopbgm", "loopbgmstop", "bgmfadein", "bgmfadeout", "bgmvol",
-	"getbgmvol", "defbgmvol", "delbgmvol", "bgmdownmode", "voicevol", "getvoicevol", "defvoicevol",
-	"sevol", "getsevol", "defsevol", "chvol", "voltest", "cdfadeout", "getcdvol", "setcdvol",
-	"setcdrestorevol", "resetcdrestorevol", "restorecdvol", "mode_wave_demo", "dsound",
-	"soundpressplgin", "movie", "mpegplay", "mpegplay2", "avi", "swf", "exec_dll", "setlayer",
-	"layermessage", "createdebugwindow", "debuglog", "chkdbg",
-};
-
-inline constexpr const char *kDefineOnlyKeywords[] = {
-	"numalias", "game", "noloaderror", "rgosub", "textgosub", "pretextgosub", "loadgosub",
-	"savenumber", "resetmenu", "insertmenu", "mode_ext", "automode", "mode_wave_demo", "dim",
-	"usewheel", "useescspc", "jpegmode", "nodv", "ctrlalt", "errorsave", "delbgmvol", "maxkaisoupage",
-	"deletemenu", "clickskippage", "kro", "zenkakko", "addkinsoku", "setkinsoku", "windowchip",
-	"createdebugwindow", "kr2", "kr3", "lookbacksp", "chkdbg", "linepage", "linepage2", "setlayer",
-	"defsub", "defvoicevol", "defsevol", "defmp3vol", "defbgmvol", "savedir", "krodir", "windowback",
-	"kidokuskip", "dsound", "noteraseman", "mode_hiyori", "mode_mizu", "btnnowindowerase",
-	"defaultspeed", "settextspeed", "intlimit", "lookbackbutton", "lookbackcolor", "savename",
-	"clickstr", "filelog", "labellog", "soundpressplgin", "versionstr", "effectblank", "bgalia",
-	"spi", "arc", "effect", "transmode", "stralias", "killmenu", "numalias", "defaultfont",
-	"createdummy", "selectcolor", "menuselectcolor", "lookbackvoice", "clickvoice", "selectvoice",
-	"menuselectvoice", "globalon", "effectcut", "humanz", "underline", "humanpos", "game",
-	"rlookback", "roff", "rmenu", "menusetwindow",
-};
-
+using velmarin::kAllKeywords;
+using velmarin::kDefineOnlyKeywords;
 }  // namespace velmarin::test

@@ -63,5 +63,23 @@ TEST(ReportLocation, ScrambledScriptCountsLinesFromItsStart) {
 	EXPECT_EQ(loc.context, "\n|b\n|c\n>");
 }
 
+// The line table must give exactly what a scan of the script gives, at every
+// position (a table that is off by one at a file's first byte, or past the
+// last file, names the wrong line in every report and trace).
+TEST(ReportLocation, LineTableAgreesWithAScanEverywhere) {
+	ScriptText scanned = TwoFiles();
+	ScriptText indexed = TwoFiles();
+	BuildLineTable(indexed);
+	ASSERT_FALSE(indexed.lineStarts.empty());
+	for (int32_t p = 0; p <= indexed.Length(); ++p) {
+		SCOPED_TRACE(p);
+		ScriptPlace a = PlaceOf(scanned, p), b = PlaceOf(indexed, p);
+		EXPECT_EQ(a.fileName, b.fileName);
+		EXPECT_EQ(a.line, b.line);
+		EXPECT_EQ(a.lineStart, b.lineStart);
+		EXPECT_EQ(LocateForReport(scanned, p).context, LocateForReport(indexed, p).context);
+	}
+}
+
 }  // namespace
 }  // namespace velmarin

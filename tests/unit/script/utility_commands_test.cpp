@@ -13,7 +13,7 @@
 
 #include "app/engine.h"
 #include "script/arithmetic.h"
-#include "unit/temp_folder.h"
+#include "support/temp_folder.h"
 #include "script/file_commands.h"
 #include "script/random.h"
 #include "script/strings.h"

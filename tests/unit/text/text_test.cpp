@@ -330,7 +330,7 @@ TEST(TextWindow, ResetGivesEveryResetFieldItsValue) {
 	w.game.textVisible = 0, w.game.textHidden = 1, w.game.instantRest = true, w.game.kinsokuOff = 1, w.game.indent = 3;
 	ResetTextWindow(*used);
 	ResetTextWindow(*fresh);
-	fresh->text.window.game.textSpeed = used->text.window.game.textSpeed;
+	EXPECT_EQ(used->text.window.game.textSpeed, 20);  // ms per character, as at start
 	EXPECT_EQ(used->text.window, fresh->text.window);
 	EXPECT_EQ(used->text.layer, fresh->text.layer);
 	EXPECT_EQ(used->text.game.log, fresh->text.game.log);
