@@ -263,6 +263,8 @@ bool ResolveLineAndColons(const std::string &script, int32_t line, int32_t colon
 		if (p >= n || script[p] == '\n') return false;
 		++p;
 	}
+	// Our choice: the end of the script is no statement to resume at.
+	if (p >= n) return false;
 	position = static_cast<int32_t>(p);
 	return true;
 }
