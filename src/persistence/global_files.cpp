@@ -72,22 +72,50 @@ constexpr int kEnvFieldCount = 14;
 
 void TransferEnvField(SerialStream &s, EnvFields &f, int field) {
 	switch (field) {
-	case 0: s.Int(f.fullScreen); break;
-	case 1: s.Int(f.soundOn); break;
-	case 2: s.Int(f.speedPreset); break;
-	case 3: s.Int(f.pageMode); break;
-	case 4: s.Str(f.font, kTagCapacity); break;
-	case 5: s.Int(f.cdOn); break;
-	case 6: s.Str(f.cdDrive, kTagCapacity); break;
+	case 0:
+		s.Int(f.fullScreen);
+		break;
+	case 1:
+		s.Int(f.soundOn);
+		break;
+	case 2:
+		s.Int(f.speedPreset);
+		break;
+	case 3:
+		s.Int(f.pageMode);
+		break;
+	case 4:
+		s.Str(f.font, kTagCapacity);
+		break;
+	case 5:
+		s.Int(f.cdOn);
+		break;
+	case 6:
+		s.Str(f.cdDrive, kTagCapacity);
+		break;
 	// Fields 8 to 10 hold the volumes as attenuations, as the sound
 	// channels keep them.
-	case 7: s.Int(f.voiceAttenuation); break;
-	case 8: s.Int(f.effectAttenuation); break;
-	case 9: s.Int(f.musicAttenuation); break;
-	case 10: s.Int(f.readSkip); break;
-	case 11: s.Int(f.musicLowering); break;
-	case 12: s.Str(f.saveDir, kSaveDirCapacity); break;
-	default: s.Int(f.autoModeTime); break;
+	case 7:
+		s.Int(f.voiceAttenuation);
+		break;
+	case 8:
+		s.Int(f.effectAttenuation);
+		break;
+	case 9:
+		s.Int(f.musicAttenuation);
+		break;
+	case 10:
+		s.Int(f.readSkip);
+		break;
+	case 11:
+		s.Int(f.musicLowering);
+		break;
+	case 12:
+		s.Str(f.saveDir, kSaveDirCapacity);
+		break;
+	default:
+		s.Int(f.autoModeTime);
+		break;
 	}
 }
 

@@ -14,7 +14,7 @@
 
 namespace velmarin {
 
-inline constexpr size_t kTagCapacity = 255;         // tags, names, file names read from a slot
+inline constexpr size_t kTagCapacity = 255;  // tags, names, file names read from a slot
 inline constexpr size_t kSaveDirCapacity = 255;
 inline constexpr size_t kSlotFileLimit = 64u << 20;  // a slot larger than this is damaged
 
@@ -25,16 +25,16 @@ struct EnvironmentSound {
 	int32_t cdOn = 1;
 	std::string cdDrive;
 	int32_t voiceAttenuation = 0, effectAttenuation = 0, musicAttenuation = 0;  // 0 loudest, 100 silent
-	int32_t musicLowering = 0;  // bgmdownmode
+	int32_t musicLowering = 0;                                                  // bgmdownmode
 	bool operator==(const EnvironmentSound &) const = default;
 };
 
 // The state at the last save point (the StateImage bytes) and its tail.
 struct SavePointSnapshot {
-	std::string bytes;          // the StateImage, then the tail once appended
+	std::string bytes;  // the StateImage, then the tail once appended
 	bool tailAppended = false;
-	bool taken = false;         // a save point was taken in this run
-	int32_t position = 0;       // the script offset of the save point
+	bool taken = false;    // a save point was taken in this run
+	int32_t position = 0;  // the script offset of the save point
 	// Our choice: capture is deferred while only variables, the call stack
 	// and the position change; `pending` says the bytes are still to be made
 	// from the live state (the saved position is `position`).
@@ -49,7 +49,7 @@ struct SlotFieldsKept {
 	int32_t cdTrack = -1, midiLoop = 0, waveLoop = 0, cdLoop = 0, musicLoop = 0;
 	int32_t musicSaved = 0;
 	std::string musicName;
-	std::vector<std::array<int32_t, 7>> bars;     // empty: none defined (x = -1)
+	std::vector<std::array<int32_t, 7>> bars;  // empty: none defined (x = -1)
 	std::vector<std::array<int32_t, 6>> numbers;
 	int32_t pageLogging = 1;
 	std::string buttonPicture;

@@ -33,10 +33,10 @@ namespace {
 // Keywords that change nothing a slot holds but variables, the call stack
 // and the script position.
 constexpr const char *kDeferringKeywords[] = {
-	"mov", "mov3", "mov4", "mov5", "mov6", "mov7", "mov8", "mov9", "mov10", "movl", "add", "sub", "mul",
-	"div", "mod", "inc", "dec", "rnd", "rnd2", "sin", "cos", "tan", "itoa", "itoa2", "atoi", "len", "mid",
-	"cmp", "split", "goto", "gosub", "return", "jumpf", "jumpb", "skip", "tablegoto", "for", "next", "break",
-	"if", "notif", "getparam",
+    "mov",   "mov3",  "mov4",      "mov5", "mov6", "mov7",  "mov8",  "mov9",  "mov10",    "movl",   "add",
+    "sub",   "mul",   "div",       "mod",  "inc",  "dec",   "rnd",   "rnd2",  "sin",      "cos",    "tan",
+    "itoa",  "itoa2", "atoi",      "len",  "mid",  "cmp",   "split", "goto",  "gosub",    "return", "jumpf",
+    "jumpb", "skip",  "tablegoto", "for",  "next", "break", "if",    "notif", "getparam",
 };
 
 void Capture(Engine &e) {
@@ -118,7 +118,8 @@ bool SaveSlot(Engine &e, int32_t n, const std::string *name) {
 		bool copy = e.scene.game.backgroundTag == "*bgcpy";
 		if (copy) {
 			std::vector<uint8_t> bmp = EncodeBmp(e.scene.game.background.surface);
-			ok = WritePlayerFile(e.persist, ss, std::string_view(reinterpret_cast<const char *>(bmp.data()), bmp.size()), false);
+			ok = WritePlayerFile(e.persist, ss, std::string_view(reinterpret_cast<const char *>(bmp.data()), bmp.size()),
+			                     false);
 		}
 		ok = ok && WritePlayerFile(e.persist, SlotPath(e, n, "dat"), bytes, false);
 		if (ok && !copy) {

@@ -47,4 +47,3 @@ std::string SlotPath(Engine &e, int32_t n, const char *extension);
 void ErrorSave(Engine &e);
 
 }  // namespace velmarin
-

@@ -16,35 +16,35 @@ namespace velmarin {
 // [SECTION] Layout
 
 void TransferStateImage(SerialStream &s, StateImage &m) {
-	s.Int(m.version);                                  // 1
-	s.Int(m.bold);                                     // 2
-	s.Int(m.shadow);                                   // 3
-	s.Int(m.pageLogBytes);                             // 4
-	s.Int(m.rightClickMode);                           // 5
-	s.Int(m.red);                                      // 6: kept: red, blue, green
-	s.Int(m.blue);                                     // 7
-	s.Int(m.green);                                    // 8
-	s.Str(m.cursorTag[0], kTagCapacity);               // 9
-	s.Str(m.cursorTag[1], kTagCapacity);               // 10
-	s.Int(m.windowEffect);                             // 11
-	s.Int(m.windowEffectDuration);                     // 12
-	s.Str(m.windowEffectMask, kTagCapacity);           // 13
-	for (int32_t &g : m.geometry) s.Int(g);            // 14-21
-	s.Int(m.windowColour);                             // 22
-	s.Int(m.textSpeed);                                // 23
-	for (int32_t &r : m.windowRect) s.Int(r);          // 24-27
-	s.Str(m.windowPicture, kTagCapacity);              // 28
-	for (int32_t &v : m.cursorRelative) s.Int(v);      // 29-30
-	for (int32_t &v : m.cursorX) s.Int(v);             // 31-32
-	for (int32_t &v : m.cursorY) s.Int(v);             // 33-34
-	s.Str(m.background, kTagCapacity);                 // 35
+	s.Int(m.version);                                          // 1
+	s.Int(m.bold);                                             // 2
+	s.Int(m.shadow);                                           // 3
+	s.Int(m.pageLogBytes);                                     // 4
+	s.Int(m.rightClickMode);                                   // 5
+	s.Int(m.red);                                              // 6: kept: red, blue, green
+	s.Int(m.blue);                                             // 7
+	s.Int(m.green);                                            // 8
+	s.Str(m.cursorTag[0], kTagCapacity);                       // 9
+	s.Str(m.cursorTag[1], kTagCapacity);                       // 10
+	s.Int(m.windowEffect);                                     // 11
+	s.Int(m.windowEffectDuration);                             // 12
+	s.Str(m.windowEffectMask, kTagCapacity);                   // 13
+	for (int32_t &g : m.geometry) s.Int(g);                    // 14-21
+	s.Int(m.windowColour);                                     // 22
+	s.Int(m.textSpeed);                                        // 23
+	for (int32_t &r : m.windowRect) s.Int(r);                  // 24-27
+	s.Str(m.windowPicture, kTagCapacity);                      // 28
+	for (int32_t &v : m.cursorRelative) s.Int(v);              // 29-30
+	for (int32_t &v : m.cursorX) s.Int(v);                     // 31-32
+	for (int32_t &v : m.cursorY) s.Int(v);                     // 33-34
+	s.Str(m.background, kTagCapacity);                         // 35
 	for (std::string &t : m.standTag) s.Str(t, kTagCapacity);  // 36-38
-	for (int32_t &v : m.standX) s.Int(v);              // 39-41
-	for (int32_t &v : m.standY) s.Int(v);              // 42-44
-	for (int32_t &v : m.standCell) s.Int(v);           // 45-47
-	for (int32_t &v : m.standAlpha) s.Int(v);          // 48-50
+	for (int32_t &v : m.standX) s.Int(v);                      // 39-41
+	for (int32_t &v : m.standY) s.Int(v);                      // 42-44
+	for (int32_t &v : m.standCell) s.Int(v);                   // 45-47
+	for (int32_t &v : m.standAlpha) s.Int(v);                  // 48-50
 	m.sprites.resize(kSpriteCount);
-	for (SpriteImage &sp : m.sprites) {                // 51
+	for (SpriteImage &sp : m.sprites) {  // 51
 		s.Str(sp.tag, kTagCapacity);
 		s.Int(sp.x);
 		s.Int(sp.y);
@@ -52,7 +52,7 @@ void TransferStateImage(SerialStream &s, StateImage &m) {
 		s.Int(sp.cell);
 		s.Int(sp.alpha);
 	}
-	for (size_t v = 0; v < m.numeric.size(); ++v) {    // 52: string variables kept whole
+	for (size_t v = 0; v < m.numeric.size(); ++v) {  // 52: string variables kept whole
 		s.Int(m.numeric[v]);
 		s.Str(m.strings[v]);
 	}
@@ -67,40 +67,40 @@ void TransferStateImage(SerialStream &s, StateImage &m) {
 		m.stack.assign(static_cast<size_t>(depth), 0);
 	}
 	for (int32_t &v : m.stack) s.Int(v);
-	s.Int(m.monochrome);                               // 54: on, blue, green, red
+	s.Int(m.monochrome);  // 54: on, blue, green, red
 	s.Int(m.tintBlue);
 	s.Int(m.tintGreen);
 	s.Int(m.tintRed);
-	s.Int(m.negative);                                 // 55
-	s.Str(m.midiName, kTagCapacity);                   // 56
+	s.Int(m.negative);                // 55
+	s.Str(m.midiName, kTagCapacity);  // 56
 	s.Str(m.waveName, kTagCapacity);
 	s.Int(m.cdTrack);
 	s.Int(m.midiLoop);
 	s.Int(m.waveLoop);
 	s.Int(m.cdLoop);
 	s.Int(m.musicLoop);
-	s.Int(m.musicSaved);                               // 57
+	s.Int(m.musicSaved);  // 57
 	s.Str(m.musicName, kTagCapacity);
-	s.Int(m.eraseMode);                                // 58
+	s.Int(m.eraseMode);  // 58
 	s.Int(m.textVisible);
 	if (m.version > 0) {
 		m.bars.resize(kBarCount, {0, -1, 0, 0, 0, 0, 0});
-		for (auto &bar : m.bars)                       // 59
+		for (auto &bar : m.bars)  // 59
 			for (int32_t &v : bar) s.Int(v);
 		m.numbers.resize(kNumberDisplayCount, {0, -1, 0, 0, 0, 0});
-		for (auto &num : m.numbers)                    // 60
+		for (auto &num : m.numbers)  // 60
 			for (int32_t &v : num) s.Int(v);
 	}
-	s.Int(m.speedPreset);                              // 61
-	s.Int(m.allHidden);                                // 62
-	s.Int(m.pageLogging);                              // 63
-	s.Str(m.buttonPicture, kTagCapacity);              // 64
-	for (int32_t &v : m.arrayElements) s.Int(v);       // 65
-	s.Int(m.effectSpeed);                              // 66
-	s.Int(m.eraseMode2);                               // 67
-	s.Str(m.loopIntro, kTagCapacity);                  // 68
+	s.Int(m.speedPreset);                         // 61
+	s.Int(m.allHidden);                           // 62
+	s.Int(m.pageLogging);                         // 63
+	s.Str(m.buttonPicture, kTagCapacity);         // 64
+	for (int32_t &v : m.arrayElements) s.Int(v);  // 65
+	s.Int(m.effectSpeed);                         // 66
+	s.Int(m.eraseMode2);                          // 67
+	s.Str(m.loopIntro, kTagCapacity);             // 68
 	s.Str(m.loopMusic, kTagCapacity);
-	s.Int(m.rubyOn);                                   // 69
+	s.Int(m.rubyOn);  // 69
 	s.Int(m.rubyWidth);
 	s.Int(m.rubyHeight);
 	s.Str(m.rubyFont, kTagCapacity);
@@ -226,7 +226,8 @@ StateImage CaptureStateImage(const Engine &e) {
 	m.loopMusic = k.loopMusic;
 	m.speedPreset = w.speedPreset;
 	m.allHidden = sc.allHidden ? 1 : 0;
-	for (const ArrayDef &a : e.vars.arrays) m.arrayElements.insert(m.arrayElements.end(), a.elements.begin(), a.elements.end());
+	for (const ArrayDef &a : e.vars.arrays)
+		m.arrayElements.insert(m.arrayElements.end(), a.elements.begin(), a.elements.end());
 	m.effectSpeed = e.effects.speed;
 	m.eraseMode2 = e.text.eraseMode == 2 ? 1 : 0;
 	m.rubyOn = w.rubyOn ? 1 : 0;

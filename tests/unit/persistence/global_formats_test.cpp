@@ -18,8 +18,8 @@ namespace {
 
 std::string Le(int32_t v) {
 	uint32_t u = static_cast<uint32_t>(v);
-	return std::string{static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-	                   static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+	return std::string{static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF), static_cast<char>((u >> 16) & 0xFF),
+	                   static_cast<char>(u >> 24)};
 }
 std::string Z(const std::string &s) { return s + std::string(1, '\0'); }
 
@@ -33,7 +33,9 @@ TEST(SerialStream, WritesLittleEndianIntsAndZeroEndedStrings) {
 	s.Int(c);
 	s.Str(text);  // up to its first zero byte
 	s.Str(empty);
-	EXPECT_EQ(out, std::string("\x01\0\0\0\xFE\xFF\xFF\xFF\x78\x56\x34\x12" "ab\0\0", 16));
+	EXPECT_EQ(out, std::string("\x01\0\0\0\xFE\xFF\xFF\xFF\x78\x56\x34\x12"
+	                           "ab\0\0",
+	                           16));
 }
 
 TEST(SerialStream, ReadsWhatIsThereAndSaysWhenItRanShort) {
@@ -97,13 +99,13 @@ TEST(NameLogFile, ReadingAddsAfterTheNamesLoggedAndFlagsDamage) {
 		std::vector<std::string> names;
 	};
 	const Case cases[] = {
-		{"whole", "2\n" + q("A") + q("B"), true, {"DEFINE", "A", "B"}},
-		{"more entries than the count", "1\n" + q("A") + q("B"), true, {"DEFINE", "A", "B"}},
-		{"count above the entries", "3\n" + q("A"), false, {"DEFINE", "A"}},
-		{"count not a number", "x\n" + q("A"), false, {"DEFINE"}},
-		{"negative count", "-1\n" + q("A"), false, {"DEFINE", "A"}},
-		{"no closing quote", "2\n" + q("A") + "\"" + std::string(1, 'B' ^ 0x84), false, {"DEFINE", "A"}},
-		{"empty file", "", false, {"DEFINE"}},
+	    {"whole", "2\n" + q("A") + q("B"), true, {"DEFINE", "A", "B"}},
+	    {"more entries than the count", "1\n" + q("A") + q("B"), true, {"DEFINE", "A", "B"}},
+	    {"count above the entries", "3\n" + q("A"), false, {"DEFINE", "A"}},
+	    {"count not a number", "x\n" + q("A"), false, {"DEFINE"}},
+	    {"negative count", "-1\n" + q("A"), false, {"DEFINE", "A"}},
+	    {"no closing quote", "2\n" + q("A") + "\"" + std::string(1, 'B' ^ 0x84), false, {"DEFINE", "A"}},
+	    {"empty file", "", false, {"DEFINE"}},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.why);
@@ -125,8 +127,7 @@ TEST_F(GlobalFileBytes, GlobvalHoldsEveryVariableFromTheBorderUp) {
 	e->vars.string[4091] = "s";
 	e->vars.numeric[4095] = -1;
 	e->vars.numeric[4089] = 9;  // local: not written
-	std::string expected = Le(5) + Z("") + Le(0) + Z("s") + Le(0) + Z("") + Le(0) + Z("") + Le(0) + Z("") +
-	                       Le(-1) + Z("");
+	std::string expected = Le(5) + Z("") + Le(0) + Z("s") + Le(0) + Z("") + Le(0) + Z("") + Le(0) + Z("") + Le(-1) + Z("");
 	EXPECT_EQ(SerialiseGlobals(*e), expected);
 }
 

@@ -14,12 +14,12 @@ TEST(ResumePosition, LineAndColonsOfAPosition) {
 		int32_t position, line, colons;
 	};
 	const Case cases[] = {
-		{0, 0, 0},                                           // the first byte
-		{7, 1, 0},                                           // a line start
-		{static_cast<int32_t>(script.find(": mov")), 1, 1},  // the colon itself counts
-		{static_cast<int32_t>(script.find("mov %2")), 1, 1},
-		{static_cast<int32_t>(script.find("mov %3")), 1, 2},
-		{static_cast<int32_t>(script.find(":x")), 2, 1},
+	    {0, 0, 0},                                           // the first byte
+	    {7, 1, 0},                                           // a line start
+	    {static_cast<int32_t>(script.find(": mov")), 1, 1},  // the colon itself counts
+	    {static_cast<int32_t>(script.find("mov %2")), 1, 1},
+	    {static_cast<int32_t>(script.find("mov %3")), 1, 2},
+	    {static_cast<int32_t>(script.find(":x")), 2, 1},
 	};
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.position);

@@ -4,8 +4,8 @@
 // with a data folder every written file lands there and reads look there
 // first; a game folder that cannot be written sends saves to the XDG data
 // folder.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,7 +118,7 @@ TEST_F(SaveRootTest, ReadOnlyGameFolderSavesUnderXdgData) {
 TEST_F(SaveRootTest, FileTimeIsTheModificationTimeInLocalTime) {
 	std::ofstream("a") << "x";
 	struct timespec times[2] = {{0, 0}, {0, 0}};
-	struct tm tm{};
+	struct tm tm {};
 	tm.tm_year = 105;
 	tm.tm_mon = 6;
 	tm.tm_mday = 14;
