@@ -344,3 +344,20 @@ case('saves', 'kept-fields', KEEP)
 put('saves', 'kept-fields', 'expected-files', {
     'save2.dat': state_image(**kept) + tail([], *script_line_of(KEEP, 'savegame 2')),
 })
+
+# A save that cannot be written gives 1 and leaves nothing; the save
+# directory is made at the first write; a trailing backslash of savedir goes
+# (the log paths keep two backslashes, which name the same file).
+case('saves', 'write-fails',
+     '*define\nsavedir "blocked"\ngame\n*start\nsavegame 1\ngetret %0 : itoa $0,%0 : mesbox $0,"r"\nend\n',
+     expected=mes('1'))
+put('saves', 'write-fails', 'files', {'blocked': b'a file where the folder would be'})
+put('saves', 'write-fails', 'expected-files', {'blocked': b'a file where the folder would be'})
+
+SAVEDIR = '*define\nfilelog\nsavedir "sv\\"\ngame\n*start\nsavegame 1\ngetret %0 : itoa $0,%0 : mesbox $0,"r"\nend\n'
+case('saves', 'savedir-made', SAVEDIR, expected=mes('0'))
+put('saves', 'savedir-made', 'expected-files', {
+    'sv/save1.dat': state_image() + tail([], *script_line_of(SAVEDIR, 'savegame 1')),
+    'sv/Velmflog.dat': namelog(['CURSOR0.BMP', 'CURSOR1.BMP']),
+    'envdata': envdata(savedir='sv'),
+})
