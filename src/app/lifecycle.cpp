@@ -24,6 +24,7 @@ void Reinitialise(Engine &e) {
 	SetKinsokuDefaults(e.text.window);           // 10
 	e.debug.logToFile = false;                   // 10
 	e.exec.userCommands.clear();                 // 11
+	e.persist.snapshot = SavePointSnapshot{};    // 11: no save point yet in this run
 	ReadSaveDirectory(e);                        // 11
 	ClearDeclarations(e.vars);                   // 12, 21
 	SetInitialTextWindow(e);                     // 13

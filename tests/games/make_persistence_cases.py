@@ -361,3 +361,4 @@ put('saves', 'savedir-made', 'expected-files', {
     'sv/Velmflog.dat': namelog(['CURSOR0.BMP', 'CURSOR1.BMP']),
     'envdata': envdata(savedir='sv'),
 })
+
