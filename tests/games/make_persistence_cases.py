@@ -361,4 +361,3 @@ put('saves', 'savedir-made', 'expected-files', {
     'sv/Velmflog.dat': namelog(['CURSOR0.BMP', 'CURSOR1.BMP']),
     'envdata': envdata(savedir='sv'),
 })
-
