@@ -12,6 +12,7 @@
 #include "interaction/buttons.h"
 #include "interaction/selection.h"
 #include "interaction/traps.h"
+#include "persistence/persistence.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
 #include "script/call_stack.h"
@@ -50,6 +51,7 @@ struct Engine {
 	ButtonState buttons;
 	TrapState traps;
 	SoundState sound;
+	Persistence persist;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

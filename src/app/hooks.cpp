@@ -3,6 +3,9 @@
 #include "app/hooks.h"
 
 #include "app/engine.h"
+#include "persistence/global_files.h"
+#include "persistence/read_history.h"
+#include "persistence/save_slots.h"
 
 namespace velmarin {
 
@@ -10,16 +13,22 @@ void StopAllSound(Engine &e) {
 	if (e.app.reportingFatal) StopSoundPrinting();
 	StopAllSoundNow(e, true, false);
 }
-void WriteGlobalFiles(Engine &) {}
+// The channels a loaded slot had playing start again once loading restores
+// the sound record's game part; until then a load leaves sound as it is.
+void RestartSavedSound(Engine &) {}
+void WriteGlobalFiles(Engine &e) { GlobalSave(e); }
 void FinaliseLayerPlugins(Engine &) {}
-void WriteErrorSave(Engine &) {}
+void WriteErrorSave(Engine &e) { ErrorSave(e); }
 void StopClickVoice(Engine &e) { StopClickVoiceNow(e); }
 
 bool PlayVoiceShorthand(Engine &e, std::string_view token) { return PlayVoiceToken(e, token); }
 
 void PlayUiSound(Engine &e, std::string_view name) { PlayUiSoundOn(e, name); }
 bool VoiceIsPlaying(const Engine &e) { return VoiceIsPlayingNow(e); }
-bool SkipAllowedHere(const Engine &) { return true; }
+bool SkipAllowedHere(const Engine &e) {
+	// With read-history skipping on, skipping starts only at text already read.
+	return !e.waits.readSkipOnly || e.persist.readHistory.empty() || IsRead(e, e.script.pos);
+}
 bool OpenSystemMenu(Engine &) { return false; }
 void ShowBacklog(Engine &) {}
 void PlayOnChannel(Engine &, int64_t, std::string_view) {}

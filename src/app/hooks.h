@@ -15,6 +15,9 @@ struct Engine;
 
 // Every sound channel, the music and the CD stop at once (no fade).
 void StopAllSound(Engine &e);
+// A loaded slot's sound: the channels restart from what the slot held (the
+// slot's sound fields are kept by the sound channels once they exist).
+void RestartSavedSound(Engine &e);
 // The global variables, environment and read history are written, if they
 // were read in this run.
 void WriteGlobalFiles(Engine &e);

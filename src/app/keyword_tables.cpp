@@ -11,6 +11,7 @@
 #include "graphics/scene_keywords.h"
 #include "graphics/sprite_keywords.h"
 #include "interaction/interaction_keywords.h"
+#include "persistence/persistence_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
 #include "script/control_flow_keywords.h"
@@ -49,6 +50,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kButtonKeywords,
 	kTrapKeywords,
 	kSoundKeywords,
+	kPersistenceKeywords,
 };
 
 }  // namespace

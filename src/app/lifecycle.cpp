@@ -12,6 +12,7 @@
 #include "app/hooks.h"
 #include "graphics/display.h"
 #include "graphics/picture_plugins.h"
+#include "persistence/global_files.h"
 #include "platform/platform.h"
 
 namespace velmarin {
@@ -24,6 +25,8 @@ void Reinitialise(Engine &e) {
 	SetKinsokuDefaults(e.text.window);           // 10
 	e.debug.logToFile = false;                   // 10
 	e.exec.userCommands.clear();                 // 11
+	e.persist.snapshot = SavePointSnapshot{};    // 11: no save point yet in this run
+	ReadSaveDirectory(e);                        // 11
 	ClearDeclarations(e.vars);                   // 12, 21
 	SetInitialTextWindow(e);                     // 13
 	ResetEffectSettings(e.effects);              // 13
@@ -34,7 +37,7 @@ void Reinitialise(Engine &e) {
 	SetDefaultStandingPositions(e);              // 17
 	CreateScreenPictures(e);                     // 18, 21
 	ClearLocals(e.vars);                         // 19
-	ClearGlobals(e.vars);                        // 20: until gloval.sav is read here
+	LoadGlobals(e);                              // 20
 	ClearPicturePlugins(e.graphics.pictures);    // 21
 	ClearPluginArchives(e.archives);             // 21
 	ResetEffectTable(e.effects);                 // 21
@@ -42,6 +45,8 @@ void Reinitialise(Engine &e) {
 	BuildLabelIndex(e.script);                   // 25
 	e.app.reinitRequest = false;                 // 24
 	RunStatements(e, true);                      // 26
+	LoadNameLogs(e);                             // 27
+	ApplyEnvironment(e);                         // 29
 	e.app.environmentRead = true;                // 29
 	platform::ShowMainWindow();                  // 30
 	e.app.windowShown = true;
@@ -64,6 +69,7 @@ void EngineReset(Engine &e) {
 	ClearLocals(e.vars);
 	GotoLabel(e.script, "start");
 	e.calls.game = CallStack::Game{};
+	e.persist.game = Persistence::Game{};  // the save-point flag set
 	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
 }
 
@@ -72,9 +78,9 @@ void EngineReset(Engine &e) {
 void Shutdown(Engine &e) {
 	platform::StopTimer();
 	CloseCsvFileAtShutdown(e);
-	// Only when the environment file was read in this run, so an early end
-	// cannot reset the player's settings.
-	if (e.app.environmentRead) WriteGlobalFiles(e);
+	// envdata only when it was read in this run, so an early end cannot
+	// reset the player's settings; the others whenever they are on.
+	WriteGlobalFiles(e);
 	ShutdownSound(e);
 }
 

@@ -55,6 +55,10 @@ const char kUsage[] =
 	"                      WAV file (44,100 Hz, 16-bit stereo PCM)\n"
 	"  --print-sound       headless: write each sound started, loaded or stopped by a\n"
 	"                      command as a JSON line\n"
+	"  --data-dir DIR      write saves, global files and every file the game writes\n"
+	"                      in DIR (default: the game folder if it can be written,\n"
+	"                      else $XDG_DATA_HOME/velmarin/GAME/ or\n"
+	"                      ~/.local/share/velmarin/GAME/); reads look there first\n"
 	"  --help              show this text\n"
 	"  --version           show the version\n"
 	"\n"
@@ -115,6 +119,10 @@ int main(int argc, char **argv) {
 			options.audioOutFile = Absolute(v);
 		} else if (!std::strcmp(a, "--print-sound")) {
 			options.printSound = true;
+		} else if (!std::strcmp(a, "--data-dir")) {
+			const char *v = value(a);
+			if (!v) return BadUsage("--data-dir needs a folder");
+			request.dataDir = Absolute(v);
 		} else if (!std::strcmp(a, "--integer-scale")) {
 			options.integerScale = true;
 		} else if (!std::strcmp(a, "--events") || !std::strcmp(a, "--screenshot")) {

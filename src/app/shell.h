@@ -16,6 +16,7 @@ struct RunRequest {
 	bool printText = false;
 	bool trace = false;  // --trace: every command and read as a JSON line
 	std::string fontFile;  // host path: every face drawn with this file
+	std::string dataDir;   // host path (--data-dir); empty: chosen at start
 };
 
 int RunEngine(Engine &e, const RunRequest &request);

@@ -78,6 +78,11 @@ int StartAndRun(Engine &e, const RunRequest &request) {
 		platform::MessageBox(platform::BoxKind::Ok, "mesbox", Sj("起動エラー"), Sj("同時に二つ実行しないでください"));
 		return 2;
 	}
+	if (!platform::ChooseSaveRoot(request.dataDir, error)) {
+		platform::StartupError(error);
+		return 2;
+	}
+	platform::RemoveLeftoverTemporaries(platform::SaveRoot());
 	if (!platform::MakeTempFolder(error)) {
 		platform::StartupError(error);
 		return 2;

@@ -50,6 +50,18 @@ void HandleCommand(Engine &e, int command) {
 	case kCmdAuto:
 		e.waits.game.autoMode = true;
 		break;
+	case kCmdTextSlow:
+	case kCmdTextMiddle:
+	case kCmdTextFast:
+		e.text.window.speedPreset = command - kCmdTextSlow;
+		break;
+	case kCmdKidokuOn:
+	case kCmdKidokuOff:
+		e.waits.readSkipOnly = command == kCmdKidokuOn;
+		break;
+	case kCmdDefaultFont:
+		e.text.window.selectedFont = Sj("ＭＳ ゴシック");
+		break;
 	case kCmdReset:
 		if (platform::MessageBox(platform::BoxKind::YesNo, "yesnobox", Sj("リセット確認"), Sj("リセットしますか？")) ==
 		    platform::BoxAnswer::Yes)

@@ -14,7 +14,10 @@ namespace velmarin {
 inline constexpr int kCmdEnd = 40001;
 inline constexpr int kCmdFullScreen = 40002;
 inline constexpr int kCmdWindowed = 40003;
+inline constexpr int kCmdDefaultFont = 40004;
 inline constexpr int kCmdSkip = 40006;
+inline constexpr int kCmdTextSlow = 40014, kCmdTextMiddle = 40015, kCmdTextFast = 40016;
+inline constexpr int kCmdKidokuOn = 40025, kCmdKidokuOff = 40026;
 inline constexpr int kCmdOnePage = 40007;
 inline constexpr int kCmdDefaultDisplay = 40008;
 inline constexpr int kCmdAuto = 40019;

@@ -62,7 +62,9 @@ struct LoadJob {
 };
 
 // The file log of names read; it lands with the other global files.
-void NoteFileRead(Engine &, const std::string &) {}
+void NoteFileRead(Engine &e, const std::string &name) {
+	if (e.script.fileLog.on) NameLogAdd(e.script.fileLog, name);
+}
 
 // [SECTION] Reading by type
 
@@ -257,8 +259,10 @@ void LoadPictureOrJpeg(Engine &e, Picture &p, std::string_view tag) {
 bool WriteBmp(const Surface &s, std::string_view fileNameSjis) {
 	RefuseNameOutsideGame(fileNameSjis);
 	std::vector<uint8_t> bytes = EncodeBmp(s);
-	return platform::WriteWholeFile(platform::GamePathForWrite(fileNameSjis),
-	                                std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+	std::string path = platform::GamePathForWrite(fileNameSjis);
+	// Written whole or not at all.
+	return platform::EnsureFolderFor(path) &&
+	       platform::WriteWholeFile(path, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
 void CmdTransmode(Engine &e) {

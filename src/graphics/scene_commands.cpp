@@ -63,6 +63,16 @@ void LoadBackground(Engine &e, const std::string &tag) {
 
 }  // namespace
 
+void SetBackgroundFromTag(Engine &e, const std::string &tag) {
+	e.scene.game.backgroundTag = tag;
+	if (tag == "black" || tag == "white" || (tag.size() == 7 && tag[0] == '#')) {
+		RecreateBackground(e);
+		FillBackground(e, tag == "black" ? 0 : tag == "white" ? 0xFFFFFF : ParseColour(std::string_view(tag).substr(1)));
+		return;
+	}
+	LoadBackground(e, tag);
+}
+
 // ld, cl and tal erase the text window first unless its erase mode is 2.
 void EraseWindowForSlot(Engine &e) {
 	if (e.text.eraseMode != 2) EraseWindow(e);

@@ -1,11 +1,15 @@
 // graphics/scene_commands.h: the background and standing-picture commands,
 // the filters and the scene queries.
 #pragma once
+#include <string>
 
 namespace velmarin {
 
 struct Engine;
 
+// The background made again from its tag ("black", "white", "#rrggbb" or an
+// image tag), without an effect (a slot being loaded).
+void SetBackgroundFromTag(Engine &e, const std::string &tag);
 void CmdBg(Engine &e);
 void CmdLd(Engine &e);
 void CmdCl(Engine &e);

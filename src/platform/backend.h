@@ -85,6 +85,9 @@ void SdlMainWindowPosition(int &x, int &y);
 // written beside their targets and the temporary folder, with
 // async-signal-safe calls only.
 void RemoveLeftovers();
+
+// Before a path in the save root is handed out: the data folder is made and named once.
+void NoteSaveRootWrite();
 // Headless: the next `type` event's text (UTF-8), if any.
 std::optional<std::string> TakeTypedText();
 

@@ -115,6 +115,16 @@ bool ReplaceWithFile(const std::string &tempPath, const std::string &hostPath) {
 	ok = ok && std::rename(tempPath.c_str(), hostPath.c_str()) == 0;
 	if (!ok) ::unlink(tempPath.c_str());
 	ForgetFileBeside(tempPath);
+	if (ok) {
+		// The rename itself reaches the disk with the folder.
+		size_t slash = hostPath.rfind('/');
+		std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+		int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		if (dfd >= 0) {
+			::fsync(dfd);
+			::close(dfd);
+		}
+	}
 	return ok;
 }
 

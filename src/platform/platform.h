@@ -274,16 +274,41 @@ const std::string &TempFolder();
 bool MakeTempFolder(std::string &error);
 void RemoveTempFolder();
 
-// Finds the file a script names, in the game folder: '\' and '/' alike, case
-// ignored per path component. Returns the host path, or nothing when absent.
+// Finds the file a script names: in the save root first (when that is not
+// the game folder), then in the game folder; '\' and '/' alike, case ignored
+// per path component. Returns the host path, or nothing when absent.
 std::optional<std::string> ResolveGameFile(std::string_view nameSjis);
-// The host path at which to create the named file: existing components are
-// matched as above, the rest converted as written.
+// The host path at which to create the named file, in the save root:
+// existing components are matched as above, the rest converted as written.
+// Every file the engine or a script writes gets its path here.
 std::string GamePathForWrite(std::string_view nameSjis);
 // Names in a folder, sorted (host names, UTF-8).
 std::vector<std::string> ListFolder(const std::string &hostPath);
 
-// Plain files by host path: platform/host_files.h.
+// Plain files by host path: platform/host_files.h (WriteWholeFile writes a
+// file for the player whole or not at all).
+
+// [SECTION] The save root and files written for the player
+
+// Chooses where the engine writes (after EnterGameFolder): `dataDirHost`
+// (--data-dir) when given; else the game folder when a file can be created
+// in it; else $XDG_DATA_HOME/velmarin/<game>/ (~/.local/share/... when unset
+// or not absolute), made 0700 at the first write and named once on stderr.
+bool ChooseSaveRoot(const std::string &dataDirHost, std::string &error);
+// The save root as a host path ending in '/'; empty: the game folder.
+const std::string &SaveRoot();
+// Makes the folders above `hostPath`; false when one cannot be made.
+bool EnsureFolderFor(const std::string &hostPath);
+// Removes the temporaries a killed write left in the folder ("" the game folder).
+void RemoveLeftoverTemporaries(const std::string &hostFolder);
+// The whole file, when it exists, is a regular file and holds at most maxBytes.
+bool ReadFileWhole(const std::string &hostPath, size_t maxBytes, std::string &out);
+// The file's last modification in local time (real file times, headless too).
+bool FileTime(const std::string &hostPath, LocalTime &out);
+// A warning about a file: headless a {"type":"warning","file":F,"text":T}
+// line, else a line on stderr.
+void Warning(std::string_view fileSjis, std::string_view textSjis);
+
 // The folder of the player's own settings, $XDG_CONFIG_HOME/velmarin/ or
 // ~/.config/velmarin/ (host path ending in '/'); empty when neither is known.
 std::string UserConfigFolder();

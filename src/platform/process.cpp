@@ -240,10 +240,13 @@ void RemoveTempFolder() {
 	p.tempFolder.clear();
 }
 
-std::optional<std::string> ResolveGameFile(std::string_view nameSjis) {
+namespace {
+
+// `base`: a host folder without the trailing '/', or empty for the game folder.
+std::optional<std::string> ResolveUnder(const std::string &base, std::string_view nameSjis) {
 	std::vector<std::string> parts = SplitComponents(nameSjis);
 	if (parts.empty()) return std::nullopt;
-	std::string dir;
+	std::string dir = base;
 	for (const std::string &part : parts) {
 		std::string utf8 = ToUtf8(part);
 		if (utf8 == ".") continue;
@@ -258,9 +261,25 @@ std::optional<std::string> ResolveGameFile(std::string_view nameSjis) {
 	return dir;
 }
 
+std::string RootWithoutSlash() {
+	const std::string &root = SaveRoot();
+	return root.empty() ? root : root.substr(0, root.size() - 1);
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveGameFile(std::string_view nameSjis) {
+	// With a data folder, what the engine or a script wrote there is found first.
+	if (!SaveRoot().empty())
+		if (std::optional<std::string> written = ResolveUnder(RootWithoutSlash(), nameSjis)) return written;
+	return ResolveUnder("", nameSjis);
+}
+
 std::string GamePathForWrite(std::string_view nameSjis) {
+	NoteSaveRootWrite();
 	std::vector<std::string> parts = SplitComponents(nameSjis);
-	std::string dir;
+	const std::string base = RootWithoutSlash();
+	std::string dir = base;
 	bool matching = true;
 	for (const std::string &part : parts) {
 		std::string utf8 = ToUtf8(part);

@@ -11,6 +11,8 @@
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "interaction/traps.h"
+#include "persistence/read_history.h"
+#include "persistence/save_slots.h"
 #include "platform/platform.h"
 #include "script/call_stack.h"
 #include "script/keywords.h"
@@ -42,13 +44,30 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 	if (!defineMode && !e.app.resetPending && !e.exec.traceCommands) {
 		ResolvedStatement r = ResolveStatement(e, token.View(), false);
 		if (r.kind == ResolvedStatement::Keyword) {
-			memo = DispatchMemo{start, s.pos, r.keyword};
+			memo = DispatchMemo{start, s.pos, r.keyword, KeywordDefersCapture(r.keyword)};
 			r.keyword->handler(e);
 			return;
 		}
 	}
 	Dispatch(e, token.View(), defineMode);
 	if (e.exec.traceCommands) AfterCommandStatement(e);
+}
+
+// A save point before the command statement at scriptPos may defer its
+// capture (the keyword changes only variables, the call stack and the position).
+bool StatementDefersCapture(const Engine &e) {
+	const ScriptText &s = e.script;
+	const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
+	if (memo.pos == s.pos) return memo.defersCapture;
+	int32_t at = s.pos;
+	Token token;
+	try {
+		ReadTokenAt(s, at, token);
+	} catch (const FatalError &) {
+		return false;  // the statement itself reports it, from its own place
+	}
+	ResolvedStatement r = ResolveStatement(e, token.View(), false);
+	return r.kind == ResolvedStatement::Keyword && KeywordDefersCapture(r.keyword);
 }
 
 // The text tag of the pretextgosub mode, kept for one call of RunStatements.
@@ -85,7 +104,7 @@ void RunStatements(Engine &e, bool defineMode) {
 		if (e.traps.armed &&
 		    TrapCheckDue(e.traps, e.input.leftClicked || e.input.rightClicked || e.waits.game.skipMode))
 			CheckTraps(e);
-		// Save points and the read history join here as their subsystems come.
+		MarkRead(e, s.pos);
 		uint8_t b = s.Peek();
 		switch (b) {
 		case '\0':
@@ -104,6 +123,7 @@ void RunStatements(Engine &e, bool defineMode) {
 			while (s.Peek() != '\n' && s.Peek() != '\0') ++s.pos;
 			break;
 		default:
+			if (!defineMode && SavePointDue(e)) TakeSavePoint(e, IsCommandStart(b) && StatementDefersCapture(e));
 			if (IsCommandStart(b)) {
 				RunCommandStatement(e, defineMode);
 				if ((defineMode && e.exec.gameReached) || e.app.quit) return;
@@ -181,6 +201,9 @@ void RunDisplayText(Engine &e, bool defineMode, TagState &tags) {
 	const bool lineStart = s.pos == 0 || s.Byte(s.pos - 1) == '\n' || s.Byte(s.pos - 1) == '\r';
 	if (!tags.lineGiven && !e.text.pretextgosubLabel.empty() && lineStart && !defineMode) {
 		// Our choice: a full call stack is the stack error, as for gosub.
+		// The save point was taken at this statement's start; the script
+		// re-arms the flag with saveon.
+		e.persist.game.savePointFlag = false;
 		PushCall(e.calls, s.pos, "pretextgosub処理のせいでスタックが溢れました。");
 		e.text.game.log.tag.clear();
 		GotoLabel(s, e.text.pretextgosubLabel);

@@ -23,6 +23,7 @@ struct DispatchMemo {
 	int32_t pos = -1;          // the statement's first byte; -1: empty
 	int32_t operandPos = 0;    // after the keyword and its blanks
 	const KeywordEntry *keyword = nullptr;
+	bool defersCapture = false;  // a save point before it may defer its capture
 };
 inline constexpr size_t kDispatchMemoSize = 4096;
 

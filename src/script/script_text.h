@@ -32,8 +32,15 @@ struct LabelEntry {
 struct NameLog {
 	std::vector<std::string> names;
 	std::unordered_map<std::string, int, NameHash, std::equal_to<>> index;
+	bool on = false;   // filelog / labellog: read at start and kept in its file
+	std::string path;  // the log file as the engine forms it (savedir sets it)
 	bool operator==(const NameLog &o) const { return names == o.names; }
 };
+inline NameLog NamedLog(const char *path) {
+	NameLog log;
+	log.path = path;
+	return log;
+}
 void NameLogAdd(NameLog &log, std::string_view name);
 bool NameLogContains(const NameLog &log, std::string_view name);
 
@@ -46,8 +53,8 @@ struct ScriptText {
 	std::string scrambledName;  // the scrambled file read, when not numbered
 	std::vector<LabelEntry> labels;
 	std::unordered_map<std::string, int, NameHash, std::equal_to<>> labelRow;  // name -> row
-	NameLog labelLog;
-	NameLog fileLog;  // files loaded (pictures, sounds), kept in Velmflog.dat
+	NameLog labelLog = NamedLog("Velmllog.dat");
+	NameLog fileLog = NamedLog("Velmflog.dat");  // files loaded (pictures, sounds), kept in Velmflog.dat
 	// The offset after every line feed, in order: the line of a position by
 	// binary search. Built at every load (BuildLineTable).
 	std::vector<int32_t> lineStarts;

@@ -189,6 +189,8 @@ void CmdStralias(Engine &e) {
 }
 
 void CmdDefinereset(Engine &e) {
+	// The global files first, so the re-read of gloval.sav keeps globals just set.
+	WriteGlobalFiles(e);
 	StopAllSound(e);
 	e.app.reinitRequest = true;
 }

@@ -205,6 +205,7 @@ void Wait(Writer &wr, int kind, int32_t resumeAt) {
 		PushCall(e.calls, resumeAt, "textgosub処理のせいでスタックが溢れました。");
 		e.text.game.pendingLineFeed = e.script.Peek() == '\n';
 		GotoLabel(e.script, e.text.textgosubLabel);
+		e.persist.game.savePointFlag = false;  // the script re-arms it with saveon
 		wr.ended = true;
 		return;
 	}

@@ -25,7 +25,6 @@ inline constexpr KeywordEntry kWaitKeywords[] = {
 	{"autoclick",        CmdAutoclick,      KeywordScope::Anywhere},
 	{"clickskippage",    CmdClickskippage,  KeywordScope::DefineOnly},
 	{"kidokumode",       CmdKidokumode,     KeywordScope::Anywhere},
-	{"kidokuskip",       CmdKidokuskip,     KeywordScope::DefineOnly},
 	{"skipoff",          CmdSkipoff,        KeywordScope::Anywhere},
 	{"isskip",           CmdIsskip,         KeywordScope::Anywhere},
 	{"ispage",           CmdIspage,         KeywordScope::Anywhere},

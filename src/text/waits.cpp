@@ -331,12 +331,6 @@ void CmdAutoclick(Engine &e) {
 void CmdClickskippage(Engine &e) { e.waits.clickSkipPage = true; }
 void CmdKidokumode(Engine &e) { e.waits.readSkipOnly = ReadExpression(e) != 0; }
 
-void CmdKidokuskip(Engine &e) {
-	// The read history (one bit per script byte) starts here once the global
-	// files exist.
-	(void)e;
-}
-
 void CmdSkipoff(Engine &e) { StopSkipAndAuto(e); }
 
 void CmdIsskip(Engine &e) {

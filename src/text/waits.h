@@ -78,7 +78,6 @@ void CmdAutomodeTime2(Engine &e);
 void CmdAutoclick(Engine &e);
 void CmdClickskippage(Engine &e);
 void CmdKidokumode(Engine &e);
-void CmdKidokuskip(Engine &e);
 void CmdSkipoff(Engine &e);
 void CmdIsskip(Engine &e);
 void CmdIspage(Engine &e);

@@ -20,9 +20,11 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Everything in the parent folder and the temporary root, the game folder's
-# own 0.txt and the files a run may write inside it (a.csv) left out.
+# own 0.txt and the files a run may write inside it (a.csv, and envdata, the
+# player's settings written at every exit) left out.
 listing() {
-	(cd "$work" && find parent tmp -mindepth 1 ! -path parent/game/0.txt ! -path parent/game/a.csv | LC_ALL=C sort)
+	(cd "$work" && find parent tmp -mindepth 1 ! -path parent/game/0.txt ! -path parent/game/a.csv \
+		! -path parent/game/envdata | LC_ALL=C sort)
 }
 
 script() { iconv -f UTF-8 -t CP932 > "$game/0.txt"; }

@@ -41,6 +41,7 @@ const char kScript[] =
 	"trap *deeper : lr_trap2 stop : timertrap *deeper,1000\n"
 	"waveloop \"snd.wav\"\n"
 	"dwaveloop 3,\"snd.wav\"\n"
+	"saveoff\n"
 	"テキスト\n"
 	"end\n";
 
@@ -91,6 +92,7 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	EXPECT_TRUE(used->text.game == fresh->text.game);
 	EXPECT_TRUE(used->scene.game == fresh->scene.game);
 	EXPECT_TRUE(used->sound.game == fresh->sound.game);
+	EXPECT_TRUE(used->persist.game == fresh->persist.game);
 	EXPECT_TRUE(used->text == fresh->text);
 	EXPECT_TRUE(used->scene == fresh->scene);
 	EXPECT_TRUE(used->input == fresh->input);

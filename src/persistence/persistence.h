@@ -1,0 +1,87 @@
+// persistence/persistence.h: the persistence record: save settings, the save
+// point snapshot, the global-file switches and what the global files held.
+//
+// One Persistence lives in Engine::persist. Everything here survives the
+// engine reset except the nested `game` part (the save-point flag).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "graphics/picture.h"
+
+namespace velmarin {
+
+inline constexpr size_t kTagCapacity = 255;  // tags, names, file names read from a slot
+inline constexpr size_t kSaveDirCapacity = 255;
+inline constexpr size_t kSlotFileLimit = 64u << 20;  // a slot larger than this is damaged
+
+// The sound fields of envdata. Kept here as read until the sound channels
+// own them, so a write gives back what was read.
+struct EnvironmentSound {
+	int32_t soundOn = 1;
+	int32_t cdOn = 1;
+	std::string cdDrive;
+	int32_t voiceAttenuation = 0, effectAttenuation = 0, musicAttenuation = 0;  // 0 loudest, 100 silent
+	int32_t musicLowering = 0;                                                  // bgmdownmode
+	bool operator==(const EnvironmentSound &) const = default;
+};
+
+// The state at the last save point (the StateImage bytes) and its tail.
+struct SavePointSnapshot {
+	std::string bytes;  // the StateImage, then the tail once appended
+	bool tailAppended = false;
+	bool taken = false;    // a save point was taken in this run
+	int32_t position = 0;  // the script offset of the save point
+	// Our choice: capture is deferred while only variables, the call stack
+	// and the position change; `pending` says the bytes are still to be made
+	// from the live state (the saved position is `position`).
+	bool pending = false;
+};
+
+// The slot fields of subsystems still to come (sound channels, bars, number
+// displays, the button picture, page logging): kept as a load read them, and
+// written back by the next save, until their owners hold them.
+struct SlotFieldsKept {
+	std::string midiName, waveName;
+	int32_t cdTrack = -1, midiLoop = 0, waveLoop = 0, cdLoop = 0, musicLoop = 0;
+	int32_t musicSaved = 0;
+	std::string musicName;
+	std::vector<std::array<int32_t, 7>> bars;  // empty: none defined (x = -1)
+	std::vector<std::array<int32_t, 6>> numbers;
+	int32_t pageLogging = 1;
+	std::string buttonPicture;
+	std::string loopIntro, loopMusic;
+	bool operator==(const SlotFieldsKept &) const = default;
+};
+
+struct Persistence {
+	// Save settings (process-wide; savedir also comes from envdata).
+	std::string saveDir;
+	bool saveDirWarned = false;
+	bool errorSave = false;
+	bool errorSaveWritten = false;  // once per report
+	std::string loadgosubLabel;
+	int32_t saveNumber = 9;
+	// Global files.
+	bool globalOn = false;
+	bool readHistoryOn = false;  // kidokuskip ran: the bitmap exists
+	std::vector<uint8_t> readHistory;
+	EnvironmentSound sound;
+	// What each global file holds on the disk now (host path -> bytes), so an
+	// unchanged file is not written again.
+	std::map<std::string, std::string> onDisk;
+	// Save slots.
+	SavePointSnapshot snapshot;
+	Picture screenshot;  // getscreenshot; empty pixels: none
+	bool hasScreenshot = false;
+	struct Game {
+		bool savePointFlag = true;  // saveon / saveoff; set by the engine reset
+		SlotFieldsKept kept;
+		bool operator==(const Game &) const = default;
+	} game;
+};
+
+}  // namespace velmarin
