@@ -37,14 +37,16 @@ void OnJpegError(j_common_ptr info) {
 void OnJpegMessage(j_common_ptr) {}
 // Mended: libjpeg makes up the rows of a file cut short (grey, after a
 // warning), so a cut-short file loaded as a picture, and a few bytes that
-// declare a huge picture took seconds to make up. The data ending before the
-// last two rows of blocks is now a failure. The decoder reads a row of blocks
+// declare a huge picture took seconds to make up. The data ending (the file,
+// or the data segment at a marker) before the last two rows of blocks is now
+// a failure. The decoder reads a row of blocks
 // ahead of the rows it gives (for smoothing) and reads past the data in the
 // last one, so a file that lacks only its end marker warns there too: that
 // one still loads.
 void OnJpegWarning(j_common_ptr common, int level) {
 	JpegErrors *errors = reinterpret_cast<JpegErrors *>(common->err);
-	if (level >= 0 || !errors->readingRows || common->err->msg_code != JWRN_JPEG_EOF) return;
+	const int code = common->err->msg_code;
+	if (level >= 0 || !errors->readingRows || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)) return;
 	auto *info = reinterpret_cast<j_decompress_ptr>(common);
 	const JDIMENSION blockRows = static_cast<JDIMENSION>(2 * info->max_v_samp_factor * DCTSIZE);
 	if (info->output_scanline + blockRows < info->output_height) std::longjmp(errors->jump, 1);

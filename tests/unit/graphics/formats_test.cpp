@@ -113,6 +113,11 @@ TEST(JpegReader, CutShortFilesGiveNoPicture) {
 		}
 	}
 	EXPECT_FALSE(ReadJpeg(huge));
+	// The same when the data segment ends at a marker (damaged, not cut).
+	Bytes marked = cut(file.size() / 2);
+	marked.insert(marked.end(), {0xFF, 0xDC, 0x00, 0x04, 0x00, 0x40});
+	marked.resize(file.size(), 0x00);
+	EXPECT_FALSE(ReadJpeg(marked));
 }
 
 // [SECTION] PNG
