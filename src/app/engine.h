@@ -17,6 +17,7 @@
 #include "script/random.h"
 #include "script/script_text.h"
 #include "script/variables.h"
+#include "sound/movie.h"
 #include "text/display_text.h"
 #include "text/font.h"
 #include "text/text_window.h"
@@ -42,6 +43,7 @@ struct Engine {
 	EffectState effects;
 	LibraryCache libraries;
 	DebugState debug;
+	MovieState movies;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

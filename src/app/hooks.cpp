@@ -26,5 +26,8 @@ bool OpenSystemMenu(Engine &) { return false; }
 void StartGame(Engine &) {}
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
+void MovieSoundStart(Engine &, bool) {}
+void MovieSoundFeed(Engine &, const int16_t *, size_t) {}
+void MovieSoundStop(Engine &) {}
 
 }  // namespace velmarin

@@ -16,6 +16,7 @@
 #include "script/string_keywords.h"
 #include "script/system_keywords.h"
 #include "script/variables_keywords.h"
+#include "sound/movie_keywords.h"
 #include "text/text_keywords.h"
 #include "text/wait_keywords.h"
 
@@ -39,6 +40,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kWaitKeywords,
 	kTextKeywords,
 	kDebugKeywords,
+	kMovieKeywords,
 };
 
 }  // namespace

@@ -65,6 +65,7 @@ void EngineReset(Engine &e) {
 
 void Shutdown(Engine &e) {
 	platform::StopTimer();
+	CloseMovie(e, "close");
 	CloseCsvFileAtShutdown(e);
 	// Only when the environment file was read in this run, so an early end
 	// cannot reset the player's settings.

@@ -17,6 +17,7 @@ void ConfirmClose(Engine &e) {
 		return;
 	}
 	e.app.quit = true;
+	CloseMovie(e, "close");
 	FinaliseLayerPlugins(e);
 	StopSkipAndAuto(e);
 	throw ProcessExit{0};
@@ -126,6 +127,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		break;
 	case MsgType::Timer:
 		DebugWindowTick(e);
+		MovieTick(e);
 		break;
 	case MsgType::DebugWindow:
 		HandleDebugWindowMessage(e, m.param, m.x, m.y);

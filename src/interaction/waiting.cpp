@@ -16,7 +16,10 @@ bool PumpOneMessage(Engine &e, int sleepMs) {
 	return true;
 }
 
-void WaitTick(Engine &e) { AnimationTick(e); }
+void WaitTick(Engine &e) {
+	AnimationTick(e);
+	MovieTick(e);
+}
 
 bool IsSkipping(const Engine &e) { return e.waits.game.skipMode; }
 
