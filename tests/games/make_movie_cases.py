@@ -115,3 +115,12 @@ shutil.rmtree(src)
 
 # The stop form with no movie open reads its word; swf does nothing.
 case('stop-and-swf', HEAD + 'movie stop\nmovie STOP\nswf\n「済」\nend\n')
+
+# avi plays AVI only: another format is its open's fatal error.
+case('avi-not-avi', HEAD + 'avi "m.avi",1\nend\n')
+movie('avi-not-avi', 'm.avi')  # an MPEG program stream under an AVI name
+
+# --auto-click answers a movie a click may end (250 ms after it began), and no other.
+case('auto-click', HEAD + 'resettimer\nmovie "m.mpg"\ngettimer %0\nmovie "m.mpg",click\ngettimer %1\n'
+     'mpegplay2 %2,"m.mpg",1\ngettimer %3\n「%0 %1 %2 %3」\nend\n', args='--print-text --auto-click 250')
+movie('auto-click', 'm.mpg', frames=6)
