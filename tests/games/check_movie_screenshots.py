@@ -87,7 +87,7 @@ for i in range(6):
         check(px(64 * i - 32, 24) == WHITE, 'formats f%d.png movie %d gone' % (i, i - 1))
 
 # Every committed screenshot was looked at.
-for d in sorted(os.listdir(G)):
+for d in sorted(x for x in os.listdir(G) if os.path.isdir(G + x)):
     for f in sorted(os.listdir(G + d)):
         if f.endswith('.png'):
             check(d + '/' + f in _read, 'movies/%s/%s is checked' % (d, f))
