@@ -47,9 +47,7 @@ MovieClip ScreenClip(const Engine &e) {
 void DrawFrame(Engine &e) {
 	MovieState &m = e.movies;
 	if (!m.player || e.scene.window.Empty()) return;
-	FrameImage f = m.player->Frame();
-	if (!f.pixels) return;
-	StretchFrame(f, m.movieRect, e.scene.window);
+	if (!m.player->DrawInto(e.scene.window, m.movieRect)) return;
 	MovieClip c = ScreenClip(e);
 	if (c.Empty()) return;
 	const Surface &w = e.scene.window;
@@ -159,6 +157,7 @@ bool StartMovie(Engine &e, const StartRequest &r, PreparedMovie &&prepared) {
 		return false;
 	}
 	m.player = std::move(player);
+	m.player->SetExactColours(platform::IsHeadless());
 	m.extracted = std::move(prepared.extracted);
 	m.name = r.name;
 	m.command = r.command;
@@ -352,11 +351,9 @@ bool MovieBlocksPaint(const Engine &e) {
 void OverlayMovie(Engine &e, const PixelRect &r) {
 	MovieState &m = e.movies;
 	if (!m.movieOpen || !m.movieAsync || !m.player) return;
-	FrameImage f = m.player->Frame();
-	if (!f.pixels) return;
 	MovieClip c = ScreenClip(e);
 	if (c.x2 <= r.x1 || c.x1 > r.x2 || c.y2 <= r.y1 || c.y1 > r.y2) return;
-	StretchFrame(f, m.movieRect, e.scene.window);
+	m.player->DrawInto(e.scene.window, m.movieRect);
 }
 
 void MovieTick(Engine &e) {

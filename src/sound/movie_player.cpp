@@ -30,6 +30,7 @@ struct TimedFrame {
 struct MoviePlayer::Impl {
 	MemberStream source;
 	std::string demuxers;
+	bool exactColours = false;
 	AVIOContext *io = nullptr;
 	AVFormatContext *format = nullptr;
 	AVCodecContext *video = nullptr;
@@ -38,6 +39,8 @@ struct MoviePlayer::Impl {
 	AVPacket *packet = nullptr;
 	AVFrame *scratch = nullptr;
 	SwsContext *sws = nullptr;
+	int swsWidth = 0, swsHeight = 0;
+	AVPixelFormat swsFormat = AV_PIX_FMT_NONE;
 	SwrContext *swr = nullptr;
 	bool swrReady = false;
 	bool monoSound = false;
@@ -47,7 +50,9 @@ struct MoviePlayer::Impl {
 	std::deque<TimedFrame> queue;  // decoded, not yet shown, in time order
 	int64_t lastFrameEnd = 0;      // the last decoded frame's time plus its duration
 	int64_t shownTime = -1;
-	std::vector<uint8_t> bgr;  // the frame shown, converted
+	AVFrame *shown = nullptr;  // the frame shown, as decoded
+	bool bgrValid = false;
+	std::vector<uint8_t> bgr;  // the frame shown, converted (when asked for)
 	int bgrWidth = 0, bgrHeight = 0;
 
 	std::vector<int16_t> sound;  // not yet taken
@@ -62,7 +67,9 @@ struct MoviePlayer::Impl {
 	void ReceiveFrames(AVCodecContext *c, bool isVideo);
 	void TakeVideoFrame(AVFrame *f);
 	void TakeSoundFrame(AVFrame *f);
-	void ConvertShown(AVFrame *f);
+	bool Converter(const AVFrame *f);
+	void Convert(const AVFrame *f, uint8_t *top, int stride);
+	void ConvertShown();
 	int64_t SoundMs() const { return soundFrames * 1000 / kMovieSampleRate; }
 };
 
@@ -142,8 +149,11 @@ void MoviePlayer::Impl::Close() {
 	}
 	av_packet_free(&packet);
 	av_frame_free(&scratch);
+	av_frame_free(&shown);
+	bgrValid = false;
 	sws_freeContext(sws);
 	sws = nullptr;
+	swsWidth = swsHeight = 0;
 	swr_free(&swr);
 	swrReady = false;
 	videoIndex = audioIndex = -1;
@@ -201,18 +211,38 @@ bool MoviePlayer::Impl::OpenStreams(std::string &reason) {
 
 // [SECTION] Decoding
 
-void MoviePlayer::Impl::ConvertShown(AVFrame *f) {
+bool MoviePlayer::Impl::Converter(const AVFrame *f) {
 	int w = f->width, h = f->height;
-	sws = sws_getCachedContext(sws, w, h, static_cast<AVPixelFormat>(f->format), w, h, AV_PIX_FMT_BGR24,
-	                           SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-	if (!sws) return;
+	AVPixelFormat format = static_cast<AVPixelFormat>(f->format);
+	if (sws && w == swsWidth && h == swsHeight && format == swsFormat) return true;
+	sws_freeContext(sws);
+	swsWidth = w;
+	swsHeight = h;
+	swsFormat = format;
+	// No scaling here (the stretch is ours), so FFmpeg's fast unscaled
+	// converters do the colour conversion.
+	sws = sws_getContext(w, h, format, w, h, AV_PIX_FMT_BGR24, SWS_BILINEAR | (exactColours ? SWS_ACCURATE_RND : 0),
+	                     nullptr, nullptr, nullptr);
+	return sws != nullptr;
+}
+
+void MoviePlayer::Impl::Convert(const AVFrame *f, uint8_t *top, int stride) {
+	uint8_t *planes[4] = {top, nullptr, nullptr, nullptr};
+	int strides[4] = {stride, 0, 0, 0};
+	sws_scale(sws, f->data, f->linesize, 0, f->height, planes, strides);
+}
+
+void MoviePlayer::Impl::ConvertShown() {
+	if (bgrValid || !shown) return;
+	AVFrame *f = shown;
+	int w = f->width, h = f->height;
+	if (!Converter(f)) return;
 	int stride = (w * 3 + 31) / 32 * 32;
 	bgr.assign(static_cast<size_t>(stride) * h + 64, 0);
-	uint8_t *planes[4] = {bgr.data(), nullptr, nullptr, nullptr};
-	int strides[4] = {stride, 0, 0, 0};
-	sws_scale(sws, f->data, f->linesize, 0, h, planes, strides);
+	Convert(f, bgr.data(), stride);
 	bgrWidth = w;
 	bgrHeight = h;
+	bgrValid = true;
 }
 
 void MoviePlayer::Impl::TakeVideoFrame(AVFrame *f) {
@@ -305,7 +335,9 @@ MoviePlayer::MoviePlayer() : impl_(std::make_unique<Impl>()) {}
 MoviePlayer::~MoviePlayer() = default;
 
 bool MoviePlayer::Open(MemberStream source, const char *demuxers, std::string &reason) {
+	bool exact = impl_->exactColours;
 	impl_ = std::make_unique<Impl>();
+	impl_->exactColours = exact;
 	impl_->source = std::move(source);
 	impl_->demuxers = demuxers;
 	if (!impl_->OpenStreams(reason)) {
@@ -315,8 +347,15 @@ bool MoviePlayer::Open(MemberStream source, const char *demuxers, std::string &r
 	return true;
 }
 
+void MoviePlayer::SetExactColours(bool exact) {
+	impl_->exactColours = exact;
+	sws_freeContext(impl_->sws);
+	impl_->sws = nullptr;
+}
+
 bool MoviePlayer::Rewind() {
 	auto fresh = std::make_unique<Impl>();
+	fresh->exactColours = impl_->exactColours;
 	fresh->source = std::move(impl_->source);
 	fresh->demuxers = impl_->demuxers;
 	impl_.reset();
@@ -347,9 +386,10 @@ bool MoviePlayer::Advance(int64_t ms) {
 		m.queue.pop_front();
 	}
 	if (!due) return false;
-	m.ConvertShown(due);
+	av_frame_free(&m.shown);
+	m.shown = due;
+	m.bgrValid = false;
 	m.shownTime = dueTime;
-	av_frame_free(&due);
 	return true;
 }
 
@@ -363,10 +403,31 @@ bool MoviePlayer::ReadFailed() const { return impl_->readFailed; }
 bool MoviePlayer::HasVideo() const { return impl_->video != nullptr; }
 bool MoviePlayer::HasSound() const { return impl_->audio != nullptr; }
 
-FrameImage MoviePlayer::Frame() const {
-	const Impl &m = *impl_;
-	if (m.bgr.empty()) return FrameImage{};
+FrameImage MoviePlayer::Frame() {
+	Impl &m = *impl_;
+	m.ConvertShown();
+	if (!m.bgrValid) return FrameImage{};
 	return FrameImage{m.bgr.data(), m.bgrWidth, m.bgrHeight, (m.bgrWidth * 3 + 31) / 32 * 32};
+}
+
+bool MoviePlayer::DrawInto(Surface &dst, const MovieRect &rect) {
+	Impl &m = *impl_;
+	if (!m.shown) return false;
+	const AVFrame *f = m.shown;
+	MovieClip c = ClipMovieRect(rect, dst.width, dst.height);
+	bool whole = c.x1 == rect.x && c.y1 == rect.y && c.x2 - c.x1 == rect.width && c.y2 - c.y1 == rect.height;
+	if (whole && rect.width == f->width && rect.height == f->height && dst.depth == 24 && !m.bgrValid) {
+		// One pass: the converter writes the picture's rows, bottom-up, by a
+		// negative stride from the rectangle's top row (a copy at the same size
+		// is the stretch exactly).
+		if (!m.Converter(f)) return false;
+		m.Convert(f, dst.Row(c.y1) + static_cast<size_t>(c.x1) * 3, -dst.stride);
+		return true;
+	}
+	FrameImage image = Frame();
+	if (!image.pixels) return false;
+	StretchFrame(image, rect, dst);
+	return true;
 }
 
 std::vector<int16_t> MoviePlayer::TakeSound() {

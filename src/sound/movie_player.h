@@ -34,6 +34,10 @@ public:
 	// Opens the movie read from `source` (positioned at its start) with the
 	// listed demuxers. False with a reason (English) when it cannot be played.
 	bool Open(MemberStream source, const char *demuxers, std::string &reason);
+	// Exact colour conversion (FFmpeg's plain C converter with exact
+	// rounding), the same on every processor: headless runs use it; the
+	// window uses the faster converters of the processor at hand.
+	void SetExactColours(bool exact);
 	// Back to the first frame (a looping movie starts again).
 	bool Rewind();
 
@@ -47,7 +51,12 @@ public:
 	bool HasVideo() const;
 	bool HasSound() const;
 	// The frame shown now, blue-green-red, rows top-down; empty before the first.
-	FrameImage Frame() const;
+	FrameImage Frame();
+	// Draws the frame shown now stretched onto the rectangle of the screen
+	// picture (only its on-screen part); false before the first frame. A
+	// frame of the rectangle's size wholly on the screen is converted
+	// straight into the picture's rows.
+	bool DrawInto(Surface &dst, const MovieRect &rect);
 	// Sound decoded so far and not yet taken: interleaved stereo samples.
 	std::vector<int16_t> TakeSound();
 

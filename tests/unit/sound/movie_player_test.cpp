@@ -19,10 +19,11 @@ protected:
 		MemberStream s;
 		if (!s.file.Open(path)) return false;
 		s.size = s.decodedLength = s.file.size;
+		p.SetExactColours(true);
 		return p.Open(std::move(s), demuxers, reason);
 	}
 	// The blue, green, red of the frame's centre.
-	static std::array<int, 3> Centre(const MoviePlayer &p) {
+	static std::array<int, 3> Centre(MoviePlayer &p) {
 		FrameImage f = p.Frame();
 		const uint8_t *px = f.pixels + static_cast<size_t>(f.height / 2) * f.stride + (f.width / 2) * 3;
 		return {px[0], px[1], px[2]};
