@@ -124,3 +124,22 @@ movie('avi-not-avi', 'm.avi')  # an MPEG program stream under an AVI name
 case('auto-click', HEAD + 'resettimer\nmovie "m.mpg"\ngettimer %0\nmovie "m.mpg",click\ngettimer %1\n'
      'mpegplay2 %2,"m.mpg",1\ngettimer %3\n「%0 %1 %2 %3」\nend\n', args='--print-text --auto-click 250')
 movie('auto-click', 'm.mpg', frames=6)
+
+# The engine reset (the menu's restart) leaves an asynchronous movie alone;
+# the movie started again after it replaces it.
+case('async-survives-restart', '*define\ngame\n*start\nbg white,1\nmovie "m.mpg",pos,0,0,64,48,async,loop\nwait 300\n「待」\nend\n',
+     'wait 200\nanswer yes\ncommand 40028\n', args='--print-text --auto-click 500')
+movie('async-survives-restart', 'm.mpg', frames=4)
+
+# The full-screen commands are instant here: the movie plays on to its end.
+case('full-screen-plays-on', HEAD + 'resettimer\nmovie "m.mpg"\ngettimer %0\n「%0」\nend\n',
+     'wait 100\ncommand 40002\nwait 100\ncommand 40003\n')
+movie('full-screen-plays-on', 'm.mpg', frames=6)
+
+# avi never clears leftClicked and no movie clears it before it plays: the
+# click that ended the avi ends the clickable movie after it at once; movie
+# clears it afterwards, so the third plays to its end.
+case('click-flag-rules', HEAD + 'resettimer\navi "m.avi",1\ngettimer %0\nmovie "m.mpg",click\ngettimer %1\n'
+     'movie "m.mpg",click\ngettimer %2\n「%0 %1 %2」\nend\n', 'wait 150\nclick\n')
+movie('click-flag-rules', 'm.avi', container='avi', codec='mjpeg', frames=6)
+movie('click-flag-rules', 'm.mpg', frames=3)
