@@ -78,6 +78,7 @@ struct MoviePlayer::Impl {
 namespace {
 
 constexpr int kIoBuffer = 64 * 1024;
+constexpr size_t kMaxQueuedFrames = 32;
 
 int ReadSource(void *opaque, uint8_t *buf, int size) {
 	auto *impl = static_cast<MoviePlayer::Impl *>(opaque);
@@ -257,6 +258,12 @@ void MoviePlayer::Impl::TakeVideoFrame(AVFrame *f) {
 	if (!copy) return;
 	av_frame_move_ref(copy, f);
 	queue.push_back(TimedFrame{copy, t});
+	// A file whose sound lies far from its pictures could fill memory with
+	// decoded frames: past a bound the oldest waiting frame is dropped.
+	if (queue.size() > kMaxQueuedFrames) {
+		av_frame_free(&queue.front().frame);
+		queue.pop_front();
+	}
 }
 
 void MoviePlayer::Impl::TakeSoundFrame(AVFrame *f) {

@@ -74,7 +74,7 @@ inline bool EncodeAll(AVFormatContext *oc, AVCodecContext *c, AVStream *st, AVFr
 
 // Writes the movie; false with nothing usable on failure.
 inline bool WriteTestMovie(const MovieSpec &s, const std::string &path) {
-	av_log_set_level(AV_LOG_ERROR);
+	av_log_set_level(AV_LOG_FATAL);  // the MPEG muxer warns of every buffer underflow
 	AVFormatContext *oc = nullptr;
 	if (avformat_alloc_output_context2(&oc, nullptr, s.container.c_str(), path.c_str()) < 0) return false;
 	const AVCodec *vcodec = avcodec_find_encoder_by_name(s.codec.c_str());
