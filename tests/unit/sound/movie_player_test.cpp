@@ -176,3 +176,52 @@ TEST_F(MoviePlayerTest, TooLargeFramesAreUnplayable) {
 
 }  // namespace
 }  // namespace velmarin
+
+namespace velmarin {
+namespace {
+
+// Damaged movies of every format: bytes changed at spread positions, cut at
+// spread lengths. Each opens or is refused, and plays its first second (or
+// to its end) without a fault; the sanitizer build runs this too.
+TEST_F(MoviePlayerTest, DamagedMoviesPlayOrAreRefused) {
+	struct Format {
+		const char *container, *codec, *sound;
+	};
+	const Format formats[] = {{"mpeg", "mpeg1video", "tone"}, {"vob", "mpeg2video", "none"}, {"avi", "msvideo1", "none"},
+	                          {"avi", "mpeg4", "tone"},       {"avi", "mjpeg", "mono"},     {"asf", "wmv2", "tone"}};
+	uint32_t seed = 12345;
+	auto next = [&seed] {
+		seed = seed * 1103515245u + 12345u;
+		return seed >> 8;
+	};
+	for (const Format &f : formats) {
+		test::MovieSpec s;
+		s.container = f.container;
+		s.codec = f.codec;
+		s.sound = f.sound;
+		s.frames = 6;
+		ASSERT_TRUE(test::WriteTestMovie(s, "src.bin"));
+		const std::string original = test::ReadFile("src.bin");
+		for (int round = 0; round < 24; ++round) {
+			std::string bytes = original;
+			if (round % 3 == 2) {
+				bytes.resize(next() % bytes.size());
+			} else {
+				for (int k = 0; k < 1 + round; ++k) bytes[next() % bytes.size()] = static_cast<char>(next());
+			}
+			test::WriteFile("bad.bin", bytes);
+			MoviePlayer p;
+			std::string reason;
+			if (!OpenFile(p, "bad.bin", kMovieDemuxers, reason)) continue;
+			for (int ms = 0; ms <= 1000 && !p.Ended(ms); ms += 20) {
+				p.Advance(ms);
+				p.TakeSound();
+				Surface window = CreateSurface(80, 60);
+				p.DrawInto(window, MovieRect{-5, 3, 90, 50});
+			}
+		}
+	}
+}
+
+}  // namespace
+}  // namespace velmarin
