@@ -29,5 +29,6 @@ void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 void MovieSoundStart(Engine &, bool) {}
 void MovieSoundFeed(Engine &, const int16_t *, size_t) {}
 void MovieSoundStop(Engine &) {}
+int64_t MovieSoundPlayedMs(const Engine &) { return -1; }
 
 }  // namespace velmarin

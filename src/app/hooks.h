@@ -48,5 +48,9 @@ void AfterCommandStatement(Engine &e);
 void MovieSoundStart(Engine &e, bool fullLevel);
 void MovieSoundFeed(Engine &e, const int16_t *stereo, size_t frames);
 void MovieSoundStop(Engine &e);
+// How much of the movie's sound the device has played, in ms since the last
+// MovieSoundStart; -1 when unknown (headless, or no mixer): the movie then
+// follows the engine clock.
+int64_t MovieSoundPlayedMs(const Engine &e);
 
 }  // namespace velmarin

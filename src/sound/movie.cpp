@@ -36,7 +36,15 @@ void EmitEnd(const MovieState &m, std::string_view reason) {
 	                                {"reason", JsonString(std::string(reason))}});
 }
 
-uint32_t Elapsed(const Engine &e) { return platform::NowMs() - e.movies.startMs; }
+// The movie's clock: the sound's played position in a window when the mixer
+// knows it, else the engine clock (headless: the virtual one).
+int64_t Elapsed(const Engine &e) {
+	if (e.movies.sound && !platform::IsHeadless()) {
+		int64_t played = MovieSoundPlayedMs(e);
+		if (played >= 0) return played;
+	}
+	return static_cast<uint32_t>(platform::NowMs() - e.movies.startMs);
+}
 
 MovieClip ScreenClip(const Engine &e) {
 	const Surface &w = e.scene.window;
@@ -77,6 +85,11 @@ bool RestartMovie(Engine &e) {
 	if (!m.player->Rewind()) return false;
 	m.startMs = platform::NowMs();
 	m.ended = false;
+	if (m.sound) {
+		// The sound starts again with the pictures.
+		MovieSoundStop(e);
+		MovieSoundStart(e, m.command == "avi");
+	}
 	platform::EmitJsonRaw("movie", {{"action", JsonString("loop")}, {"file", JsonString(m.name)}});
 	AdvanceMovie(e);
 	return true;
