@@ -86,6 +86,29 @@ for i in range(6):
         px = shot('formats', 'f%d.png' % i)
         check(px(64 * i - 32, 24) == WHITE, 'formats f%d.png movie %d gone' % (i, i - 1))
 
+# Over a transition and a shake the asynchronous movie stays in its
+# rectangle, on top: the whole rectangle shows one ladder frame (which one
+# depends on where the restarts fell among the effect's passes), and the
+# picture around it is the effect's: half way through the crossfade from
+# white to black 127 or 128 per channel, black under the shake of the black
+# screen (the rectangle does not move with it).
+def ladder_frame(case, name, x, y):
+    v = shot(case, name)(x, y)[0]
+    return min(range(4), key=lambda k: abs(grey(k)[0] - v))
+for name, around in (('mid.png', None), ('shake.png', (0, 0, 0))):
+    C = 'async-over-effects'
+    k = ladder_frame(C, name, 132, 124)
+    px = shot(C, name)
+    if around is None:
+        around = px(99, 124)
+        check(all(c in (127, 128) for c in around), '%s %s crossfade half way %s' % (C, name, around))
+        for p in ((164, 124), (132, 99), (132, 148)):
+            check(all(c in (127, 128) for c in px(*p)), '%s %s crossfade at %s' % (C, name, p))
+        for p in ((100, 100), (163, 147), (132, 124)):
+            check(near(px(*p), grey(k), 4), '%s %s movie frame %d at %s' % (C, name, k, p))
+    else:
+        expect_rect(C, name, (100, 100, 64, 48), grey(k), outside=around)
+
 # Every committed screenshot was looked at.
 for d in sorted(x for x in os.listdir(G) if os.path.isdir(G + x)):
     for f in sorted(os.listdir(G + d)):

@@ -143,3 +143,9 @@ case('click-flag-rules', HEAD + 'resettimer\navi "m.avi",1\ngettimer %0\nmovie "
      'movie "m.mpg",click\ngettimer %2\n「%0 %1 %2」\nend\n', 'wait 150\nclick\n')
 movie('click-flag-rules', 'm.avi', container='avi', codec='mjpeg', frames=6)
 movie('click-flag-rules', 'm.mpg', frames=3)
+
+# An asynchronous movie stays on top of a transition's frames and of a shake,
+# in its rectangle, and moves on meanwhile.
+case('async-over-effects', '*define\neffect 2,10,1000\ngame\n*start\nbg white,1\nmovie "m.mpg",pos,100,100,64,48,async,loop\n'
+     'bg black,2\nquake 4,300\nend\n', 'wait 500\nscreenshot mid.png\nwait 700\nscreenshot shake.png\n')
+movie('async-over-effects', 'm.mpg', frames=4)
