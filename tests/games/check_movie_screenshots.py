@@ -86,6 +86,11 @@ for i in range(6):
         px = shot('formats', 'f%d.png' % i)
         check(px(64 * i - 32, 24) == WHITE, 'formats f%d.png movie %d gone' % (i, i - 1))
 
+# An asynchronous movie of 4 frames that ended at 400 ms stays on its last
+# frame (500 ms); the stop form takes it away at 600 ms (650 ms: the scene).
+expect_rect('stop-ended-async', 'last.png', (0, 0, 64, 48), grey(3))
+expect_all('stop-ended-async', 'stopped.png', WHITE, step=7)
+
 # Over a transition and a shake the asynchronous movie stays in its
 # rectangle, on top: the whole rectangle shows one ladder frame (which one
 # depends on where the restarts fell among the effect's passes), and the

@@ -149,3 +149,15 @@ movie('click-flag-rules', 'm.mpg', frames=3)
 case('async-over-effects', '*define\neffect 2,10,1000\ngame\n*start\nbg white,1\nmovie "m.mpg",pos,100,100,64,48,async,loop\n'
      'bg black,2\nquake 4,300\nend\n', 'wait 500\nscreenshot mid.png\nwait 700\nscreenshot shake.png\n')
 movie('async-over-effects', 'm.mpg', frames=4)
+
+# The confirmed close ends any movie at once, avi and asynchronous ones too (exit 0).
+case('close-during-avi', HEAD + 'avi "m.avi",0\n「続き」\nend\n', 'wait 200\nanswer yes\nquit\n')
+movie('close-during-avi', 'm.avi', container='avi', codec='mjpeg')
+case('close-during-async', HEAD + 'movie "m.mpg",async,loop\nwait 2000\n「続き」\nend\n', 'wait 500\nanswer yes\nquit\n')
+movie('close-during-async', 'm.mpg', frames=4)
+
+# The stop form ends an asynchronous movie that has ended and stays on its
+# last frame; a second stop finds nothing open.
+case('stop-ended-async', HEAD + 'movie "m.mpg",pos,0,0,64,48,async\nwait 600\nmovie stop\nmovie stop\nwait 300\n「済」\nend\n',
+     'wait 500\nscreenshot last.png\nwait 150\nscreenshot stopped.png\n')
+movie('stop-ended-async', 'm.mpg', frames=4)
