@@ -22,6 +22,7 @@
 #include "script/script_text.h"
 #include "script/variables.h"
 #include "sound/sound.h"
+#include "sound/movie.h"
 #include "text/display_text.h"
 #include "text/font.h"
 #include "text/text_window.h"
@@ -52,6 +53,7 @@ struct Engine {
 	TrapState traps;
 	SoundState sound;
 	Persistence persist;
+	MovieState movies;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

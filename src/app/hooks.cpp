@@ -38,5 +38,9 @@ void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 bool MizuHidesOverlays(const Engine &) { return false; }
 void PlaySoundOnce(Engine &, int32_t, std::string_view) {}
 const Picture *BltSourcePicture(Engine &) { return nullptr; }
+void MovieSoundStart(Engine &, bool) {}
+void MovieSoundFeed(Engine &, const int16_t *, size_t) {}
+void MovieSoundStop(Engine &) {}
+int64_t MovieSoundPlayedMs(const Engine &) { return -1; }
 
 }  // namespace velmarin

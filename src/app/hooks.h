@@ -6,6 +6,7 @@
 // caller changes. The life cycle's own steps (re-initialisation, engine
 // reset, shutdown) are in lifecycle.cpp.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -57,5 +58,16 @@ void StartGame(Engine &e);
 // read), and the end of a command statement (step execution).
 void TraceCommand(Engine &e, std::string_view token);
 void AfterCommandStatement(Engine &e);
+// A movie's sound, for the mixer: started when a movie with sound opens
+// (fullLevel: `avi`, whose sound ignores the music volume; else it follows the
+// music attenuation), fed with its 44,100 Hz interleaved stereo 16-bit sample
+// frames as they decode, stopped when the movie closes or starts again.
+void MovieSoundStart(Engine &e, bool fullLevel);
+void MovieSoundFeed(Engine &e, const int16_t *stereo, size_t frames);
+void MovieSoundStop(Engine &e);
+// How much of the movie's sound the device has played, in ms since the last
+// MovieSoundStart; -1 when unknown (headless, or no mixer): the movie then
+// follows the engine clock.
+int64_t MovieSoundPlayedMs(const Engine &e);
 
 }  // namespace velmarin

@@ -21,6 +21,7 @@
 #include "script/system_keywords.h"
 #include "script/variables_keywords.h"
 #include "sound/sound_keywords.h"
+#include "sound/movie_keywords.h"
 #include "text/text_keywords.h"
 #include "text/wait_keywords.h"
 
@@ -51,6 +52,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kTrapKeywords,
 	kSoundKeywords,
 	kPersistenceKeywords,
+	kMovieKeywords,
 };
 
 }  // namespace

@@ -77,6 +77,7 @@ void EngineReset(Engine &e) {
 
 void Shutdown(Engine &e) {
 	platform::StopTimer();
+	CloseMovie(e, "close");
 	CloseCsvFileAtShutdown(e);
 	// envdata only when it was read in this run, so an early end cannot
 	// reset the player's settings; the others whenever they are on.

@@ -17,6 +17,7 @@ void ConfirmClose(Engine &e) {
 		return;
 	}
 	e.app.quit = true;
+	CloseMovie(e, "close");
 	FinaliseLayerPlugins(e);
 	StopSkipAndAuto(e);
 	throw ProcessExit{0};
@@ -145,6 +146,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 	case MsgType::Timer:
 		ServiceTick(e);
 		DebugWindowTick(e);
+		MovieTick(e);
 		break;
 	case MsgType::DebugWindow:
 		HandleDebugWindowMessage(e, m.param, m.x, m.y);

@@ -40,11 +40,13 @@ void ShowDirtyNow(Engine &e) {
 void PresentWindow(Engine &e, PixelRect r) {
 	const Surface &w = e.scene.window;
 	if (w.Empty()) return;
+	OverlayMovie(e, r);
 	platform::Present(platform::FrameView{w.pixels.data(), w.width, w.height, w.stride},
 	                  platform::Rect{r.x1, r.y1, r.x2 + 1, r.y2 + 1});
 }
 
 void PaintWindow(Engine &e, PixelRect r) {
+	if (MovieBlocksPaint(e)) return;
 	CopyRect(e.scene.window, e.scene.display, r);
 	PresentWindow(e, r);
 }

@@ -19,6 +19,7 @@ bool PumpOneMessage(Engine &e, int sleepMs) {
 void WaitTick(Engine &e) {
 	AnimationTick(e);
 	AdvanceMusicFade(e);
+	MovieTick(e);
 }
 
 bool IsSkipping(const Engine &e) { return e.waits.game.skipMode; }
