@@ -13,9 +13,6 @@ using namespace velmarin;
 
 VELMARIN_FUZZ_TARGET(statements) {
 	std::string_view body = fuzz::AsText(data, size);
-	// Known fault, being mended in another change: a file name with ".."
-	// reaches outside the game folder. Such inputs wait for that fix.
-	if (body.find("..") != std::string_view::npos) return 0;
 	// The game folder lies two levels below the scratch root, so a write that
 	// climbs out of it still lands where the check below sees it.
 	fuzz::EnterFreshFolder("up1/up2/game");
