@@ -9,6 +9,7 @@
 #include "graphics/picture.h"
 #include "graphics/scene.h"
 #include "interaction/waiting.h"
+#include "interaction/window_menu.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
 #include "script/call_stack.h"
@@ -42,6 +43,7 @@ struct Engine {
 	EffectState effects;
 	LibraryCache libraries;
 	DebugState debug;
+	WindowMenu menu;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -3,6 +3,7 @@
 #include "app/hooks.h"
 
 #include "app/engine.h"
+#include "interaction/window_menu_commands.h"
 
 namespace velmarin {
 
@@ -23,7 +24,7 @@ void PlayUiSound(Engine &, std::string_view) {}
 bool VoiceIsPlaying(const Engine &) { return false; }
 bool SkipAllowedHere(const Engine &) { return true; }
 bool OpenSystemMenu(Engine &) { return false; }
-void StartGame(Engine &) {}
+void StartGame(Engine &e) { WindowMenuAtGame(e); }
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 

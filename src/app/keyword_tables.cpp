@@ -8,6 +8,7 @@
 #include "graphics/effect_keywords.h"
 #include "graphics/picture_keywords.h"
 #include "graphics/scene_keywords.h"
+#include "interaction/window_menu_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
 #include "script/control_flow_keywords.h"
@@ -39,6 +40,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kWaitKeywords,
 	kTextKeywords,
 	kDebugKeywords,
+	kWindowMenuKeywords,
 };
 
 }  // namespace

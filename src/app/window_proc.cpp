@@ -5,6 +5,7 @@
 #include "app/hooks.h"
 #include "common/sjis.h"
 #include "graphics/scene.h"
+#include "interaction/window_menu_commands.h"
 #include "platform/platform.h"
 
 namespace velmarin {
@@ -24,6 +25,12 @@ void ConfirmClose(Engine &e) {
 
 namespace {
 
+// 40005: the About box; with trace.927 the variable setter.
+void ShowVersionOrSetter(Engine &e) {
+	platform::MessageBox(platform::BoxKind::Ok, "mesbox", Sj("バージョン情報"),
+	                     e.app.versionLine1 + "\n" + e.app.versionLine2);
+}
+
 void HandleCommand(Engine &e, int command) {
 	switch (command) {
 	case kCmdEnd:
@@ -34,6 +41,7 @@ void HandleCommand(Engine &e, int command) {
 		// Full screen is the desktop's own mode: the display is never switched.
 		e.app.fullScreen = command == kCmdFullScreen;
 		platform::SetFullScreen(e.app.fullScreen);
+		SetMenuMark(e, command);
 		break;
 	case kCmdToggleFullScreen:
 		platform::PostMessage(platform::Message{platform::MsgType::Command, e.app.fullScreen ? kCmdWindowed : kCmdFullScreen});
@@ -42,10 +50,39 @@ void HandleCommand(Engine &e, int command) {
 		if (SkipAllowedHere(e)) e.waits.game.skipMode = true;
 		break;
 	case kCmdOnePage:
-		e.waits.pageAtOnce = true;
-		break;
 	case kCmdDefaultDisplay:
-		e.waits.pageAtOnce = false;
+		e.waits.pageAtOnce = command == kCmdOnePage;
+		SetMenuMark(e, command);
+		break;
+	case kMenuDefaultFont:
+		e.text.window.selectedFont = Sj("ＭＳ ゴシック");
+		SetMenuMark(e, command);
+		break;
+	case kMenuVersion:
+		ShowVersionOrSetter(e);
+		break;
+	case kMenuTextSlow:
+	case kMenuTextMiddle:
+	case kMenuTextFast:
+		e.text.window.speedPreset = command - kMenuTextSlow;
+		SetMenuMark(e, command);
+		break;
+	case kMenuWaveOn:
+	case kMenuWaveOff:
+		// The sound channels read the flag (effects and voices on or off).
+		e.menu.soundOn = command == kMenuWaveOn;
+		SetMenuMark(e, command);
+		break;
+	case kMenuCdOn:
+	case kMenuCdOff:
+		// The CD player reads the flag (and restarts the current track on).
+		e.menu.cdOn = command == kMenuCdOn;
+		SetMenuMark(e, command);
+		break;
+	case kMenuKidokuOn:
+	case kMenuKidokuOff:
+		e.waits.readSkipOnly = command == kMenuKidokuOn;
+		SetMenuMark(e, command);
 		break;
 	case kCmdAuto:
 		e.waits.game.autoMode = true;
@@ -56,6 +93,10 @@ void HandleCommand(Engine &e, int command) {
 			e.app.restartRequest = true;
 		break;
 	default:
+		if (command >= kMenuFirstFace && static_cast<size_t>(command - kMenuFirstFace) < e.menu.faces.size()) {
+			e.text.window.selectedFont = e.menu.faces[command - kMenuFirstFace];
+			SetMenuMark(e, command);
+		}
 		break;
 	}
 }

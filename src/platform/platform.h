@@ -30,6 +30,7 @@ struct Options {
 	uint32_t timeoutMs = 0;      // 0: none; else the run stops with exit code 3
 	std::string screenshotFile;  // host path written at exit; empty: none
 	bool printText = false;      // headless: every display-text statement as a JSON line
+	bool printMenu = false;      // the window menu as a JSON line at game and when a mark moves
 	bool integerScale = false;   // window: scale the picture by whole factors only
 };
 
