@@ -8,6 +8,7 @@
 #include "graphics/effect_keywords.h"
 #include "graphics/picture_keywords.h"
 #include "graphics/scene_keywords.h"
+#include "interaction/input_dialog_keywords.h"
 #include "interaction/window_menu_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
@@ -41,6 +42,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kTextKeywords,
 	kDebugKeywords,
 	kWindowMenuKeywords,
+	kInputDialogKeywords,
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/hooks.h"
 #include "common/sjis.h"
 #include "graphics/scene.h"
+#include "interaction/input_dialog.h"
 #include "interaction/window_menu_commands.h"
 #include "platform/platform.h"
 
@@ -27,6 +28,10 @@ namespace {
 
 // 40005: the About box; with trace.927 the variable setter.
 void ShowVersionOrSetter(Engine &e) {
+	if (e.app.debugFlag) {
+		RunVariableSetter(e);
+		return;
+	}
 	platform::MessageBox(platform::BoxKind::Ok, "mesbox", Sj("バージョン情報"),
 	                     e.app.versionLine1 + "\n" + e.app.versionLine2);
 }

@@ -67,6 +67,9 @@ LocalTime HostLocalTime();
 void SdlOpenToolWindow(const std::string &titleUtf8, int width, int height, int below);
 void SdlPresentToolWindow(const FrameView &frame);
 void SdlCloseToolWindow();
+// The SDL back end's input dialog (sdl/input_dialog.cpp).
+DialogReply SdlAskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
+                              std::string_view editLineSjis);
 // The main window's position (SDL back end).
 void SdlMainWindowPosition(int &x, int &y);
 
@@ -76,5 +79,7 @@ void SdlMainWindowPosition(int &x, int &y);
 void RemoveLeftovers();
 // Headless: the next `type` event's text (UTF-8), if any.
 std::optional<std::string> TakeTypedText();
+// Headless: the first `type`, `answer ok` or `answer cancel` left, in file order.
+DialogReply HeadlessDialogReply();
 
 }  // namespace velmarin::platform

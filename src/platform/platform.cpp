@@ -204,6 +204,12 @@ BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view t
 	return B()->messageBox(kind, jsonType, ToUtf8(titleSjis), ToUtf8(textSjis));
 }
 
+DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
+                           std::string_view editLineSjis) {
+	if (IsHeadless()) return HeadlessDialogReply();
+	return SdlAskInputDialog(titleSjis, promptSjis, editLineSjis);
+}
+
 void ShowStepBox(std::string_view titleSjis, std::string_view textSjis) {
 	if (IsHeadless()) {
 		EmitJsonUtf8("mesbox", {{"title", ToUtf8(titleSjis)}, {"text", ToUtf8(textSjis)}});

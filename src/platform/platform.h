@@ -184,6 +184,20 @@ enum class BoxAnswer { Ok, Cancel, Yes, No };
 // output ("mesbox", "yesnobox", "okcancelbox", "fatal").
 BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view titleSjis,
                      std::string_view textSjis);
+// The input dialog's press: OK (with the edit line typed, or as it stands),
+// the close box, or (headless) no scripted reply left.
+enum class DialogPress { Ok, Cancel, NoneLeft };
+struct DialogReply {
+	DialogPress press = DialogPress::Ok;
+	bool typed = false;     // textSjis replaces the edit line
+	std::string textSjis;
+};
+// The player's next press in an input dialog showing `editLineSjis`; in a
+// window the dialog is modal over the picture. Headless: the first `type`,
+// `answer ok` or `answer cancel` left in the events file.
+DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
+                           std::string_view editLineSjis);
+
 // The step box ("OK" only). In a window it is modal and closed when this
 // returns; headless it writes a mesbox line and stays open until a scripted
 // `step` closes it, while the engine goes on pumping messages.
