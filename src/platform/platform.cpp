@@ -210,6 +210,13 @@ DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSj
 	return SdlAskInputDialog(titleSjis, promptSjis, editLineSjis);
 }
 
+std::optional<std::string> FieldTextOnFocus() {
+	if (!IsHeadless()) return std::nullopt;
+	std::optional<std::string> t = TakeTypedText();
+	if (t) return Sj(*t);
+	return std::nullopt;
+}
+
 void ShowStepBox(std::string_view titleSjis, std::string_view textSjis) {
 	if (IsHeadless()) {
 		EmitJsonUtf8("mesbox", {{"title", ToUtf8(titleSjis)}, {"text", ToUtf8(textSjis)}});

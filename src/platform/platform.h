@@ -198,6 +198,10 @@ struct DialogReply {
 DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                            std::string_view editLineSjis);
 
+// A text field gets the focus. Headless: the next `type` text left (Shift-JIS),
+// its whole new text; nothing in a window.
+std::optional<std::string> FieldTextOnFocus();
+
 // The step box ("OK" only). In a window it is modal and closed when this
 // returns; headless it writes a mesbox line and stays open until a scripted
 // `step` closes it, while the engine goes on pumping messages.
