@@ -27,5 +27,9 @@ bool OpenSystemMenu(Engine &) { return false; }
 void StartGame(Engine &e) { WindowMenuAtGame(e); }
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
+std::array<int32_t, 3> ReadVolumes(const Engine &e) { return e.menu.volumes; }
+void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels) { e.menu.volumes = levels; }
+bool MusicVolumeFixed(const Engine &) { return false; }
+void CdDriveChosen(Engine &) {}
 
 }  // namespace velmarin

@@ -6,6 +6,8 @@
 // caller changes. The life cycle's own steps (re-initialisation, engine
 // reset, shutdown) are in lifecycle.cpp.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace velmarin {
@@ -39,5 +41,14 @@ void StartGame(Engine &e);
 // read), and the end of a command statement (step execution).
 void TraceCommand(Engine &e, std::string_view token);
 void AfterCommandStatement(Engine &e);
+// The volume dialog's three levels 0-100: voice, sound effects, music. Until
+// the sound channels exist the dialog's own record holds them.
+std::array<int32_t, 3> ReadVolumes(const Engine &e);
+void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels);
+// delbgmvol: the music level is not the player's to change.
+bool MusicVolumeFixed(const Engine &e);
+// The CD drive dialog chose another drive (WindowMenu::cdDrive): the CD
+// device closes and the current track starts again on it.
+void CdDriveChosen(Engine &e);
 
 }  // namespace velmarin

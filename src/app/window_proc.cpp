@@ -6,6 +6,7 @@
 #include "common/sjis.h"
 #include "graphics/scene.h"
 #include "interaction/input_dialog.h"
+#include "interaction/system_dialogs.h"
 #include "interaction/window_menu_commands.h"
 #include "platform/platform.h"
 
@@ -83,6 +84,18 @@ void HandleCommand(Engine &e, int command) {
 		// The CD player reads the flag (and restarts the current track on).
 		e.menu.cdOn = command == kMenuCdOn;
 		SetMenuMark(e, command);
+		break;
+	case kMenuVolume:
+		RunVolumeDialog(e);
+		break;
+	case kMenuTextSpeed:
+		RunTextSpeedDialog(e);
+		break;
+	case kMenuAutoSpeed:
+		RunAutoSpeedDialog(e);
+		break;
+	case kMenuCdDrive:
+		RunCdDriveDialog(e);
 		break;
 	case kMenuKidokuOn:
 	case kMenuKidokuOff:

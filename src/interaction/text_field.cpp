@@ -23,7 +23,7 @@ struct Field {
 };
 
 void TakeFocus(Field &f) {
-	if (std::optional<std::string> typed = platform::FieldTextOnFocus()) {
+	if (std::optional<std::string> typed = platform::NextTypedText()) {
 		f.text = *typed;
 		CutToCapacity(f.text, kInputTextCapacity);
 	}

@@ -6,6 +6,7 @@
 // builds the default menu afresh (BuildDefaultMenu), `*define` may rebuild
 // (resetmenu, insertmenu), trim (killmenu) or remove (deletemenu) it.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ struct WindowMenu {
 	// subsystem reads them.
 	bool soundOn = true;  // ボリューム / オン, オフ
 	bool cdOn = true;     // CD-DA再生 / オン, オフ
+	std::array<int32_t, 3> volumes{100, 100, 100};  // the volume dialog's levels until the sound channels hold them
 	std::string cdDrive;  // the CD drive dialog's choice; empty: the default drive
 	// Define-only switches of the window procedure's keywords, cleared at
 	// every re-initialisation.

@@ -210,7 +210,7 @@ DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSj
 	return SdlAskInputDialog(titleSjis, promptSjis, editLineSjis);
 }
 
-std::optional<std::string> FieldTextOnFocus() {
+std::optional<std::string> NextTypedText() {
 	if (!IsHeadless()) return std::nullopt;
 	std::optional<std::string> t = TakeTypedText();
 	if (t) return Sj(*t);

@@ -198,9 +198,9 @@ struct DialogReply {
 DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                            std::string_view editLineSjis);
 
-// A text field gets the focus. Headless: the next `type` text left (Shift-JIS),
-// its whole new text; nothing in a window.
-std::optional<std::string> FieldTextOnFocus();
+// Headless: the next `type` text left (Shift-JIS), for a text field that
+// gets the focus or a slider dialog; nothing in a window.
+std::optional<std::string> NextTypedText();
 
 // The step box ("OK" only). In a window it is modal and closed when this
 // returns; headless it writes a mesbox line and stays open until a scripted

@@ -1,0 +1,105 @@
+// interaction/system_dialogs.cpp: the slider dialogs and the CD drive list.
+#include "interaction/system_dialogs.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/engine.h"
+#include "app/hooks.h"
+#include "common/sjis.h"
+#include "platform/platform.h"
+
+namespace velmarin {
+namespace {
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::max(lo, std::min(hi, v)); }
+
+// A slider over [min, max]; a range with max <= min is disabled (the
+// setting is kept).
+Slider MakeSlider(int32_t min, int32_t max, int32_t value) {
+	Slider s;
+	s.min = min;
+	s.max = max;
+	s.disabled = max <= min;
+	s.value = s.disabled ? value : Clamp(value, min, max);
+	return s;
+}
+
+// Headless: the sliders take the next typed list.
+void TakeTypedValues(std::vector<Slider> &sliders) {
+	if (std::optional<std::string> typed = platform::NextTypedText()) ApplyTypedSliders(sliders, *typed);
+}
+
+void Closed(const char *name, const std::string &valueSjis) {
+	platform::EmitJson("dialog", {{"name", name}, {"value", valueSjis}});
+}
+
+}  // namespace
+
+void ApplyTypedSliders(std::vector<Slider> &sliders, const std::string &typed) {
+	size_t pos = 0;
+	for (Slider &s : sliders) {
+		if (pos > typed.size()) break;
+		size_t comma = typed.find(',', pos);
+		std::string item = typed.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+		pos = comma == std::string::npos ? typed.size() + 1 : comma + 1;
+		char *end = nullptr;
+		long long v = std::strtoll(item.c_str(), &end, 10);
+		if (item.empty() || end == item.c_str() || *end != '\0' || s.disabled) continue;
+		v = std::max<long long>(s.min, std::min<long long>(s.max, v));
+		s.value = static_cast<int32_t>(v);
+	}
+}
+
+std::string SliderValues(const std::vector<Slider> &sliders) {
+	std::string out;
+	for (size_t i = 0; i < sliders.size(); ++i) {
+		if (i) out += ',';
+		out += std::to_string(sliders[i].value);
+	}
+	return out;
+}
+
+void RunVolumeDialog(Engine &e) {
+	std::array<int32_t, 3> v = ReadVolumes(e);
+	std::vector<Slider> sliders{MakeSlider(0, 100, v[0]), MakeSlider(0, 100, v[1]), MakeSlider(0, 100, v[2])};
+	// After delbgmvol the music slider is disabled.
+	if (MusicVolumeFixed(e)) sliders[2].disabled = true;
+	TakeTypedValues(sliders);
+	ApplyVolumes(e, {sliders[0].value, sliders[1].value, sliders[2].value});
+	Closed("volume", SliderValues(sliders));
+}
+
+void RunTextSpeedDialog(Engine &e) {
+	TextWindow &w = e.text.window;
+	std::vector<Slider> sliders{MakeSlider(w.speedDialogMin, w.speedDialogMax, w.game.textSpeed)};
+	TakeTypedValues(sliders);
+	if (!sliders[0].disabled) {
+		w.game.textSpeed = sliders[0].value;
+		w.speedPresets[0] = sliders[0].value;
+	}
+	Closed("textspeed", SliderValues(sliders));
+}
+
+void RunAutoSpeedDialog(Engine &e) {
+	WaitState &w = e.waits;
+	std::vector<Slider> sliders{MakeSlider(w.autoDialogMin, w.autoDialogMax, w.autoModeTime)};
+	TakeTypedValues(sliders);
+	// Our choice: a disabled slider (automode_time2 not given) keeps the wait.
+	if (!sliders[0].disabled) w.autoModeTime = sliders[0].value;
+	Closed("autospeed", SliderValues(sliders));
+}
+
+void RunCdDriveDialog(Engine &e) {
+	std::string drive = e.menu.cdDrive;
+	if (std::optional<std::string> typed = platform::NextTypedText()) {
+		drive = *typed == Sj("デフォルト") ? "" : *typed;
+		if (drive != e.menu.cdDrive) {
+			e.menu.cdDrive = drive;
+			CdDriveChosen(e);
+		}
+	}
+	Closed("cddrive", drive);
+}
+
+}  // namespace velmarin
