@@ -6,6 +6,7 @@
 #include "common/sjis.h"
 #include "graphics/scene.h"
 #include "interaction/input_dialog.h"
+#include "interaction/menu_bar.h"
 #include "interaction/system_dialogs.h"
 #include "interaction/window_menu_commands.h"
 #include "platform/platform.h"
@@ -47,7 +48,10 @@ void HandleCommand(Engine &e, int command) {
 		// Full screen is the desktop's own mode: the display is never switched.
 		e.app.fullScreen = command == kCmdFullScreen;
 		platform::SetFullScreen(e.app.fullScreen);
+		// In full screen the strip shows only while the mouse is at the top.
+		e.menu.hidden = e.app.fullScreen;
 		SetMenuMark(e, command);
+		ShowMenuStrip(e);
 		break;
 	case kCmdToggleFullScreen:
 		platform::PostMessage(platform::Message{platform::MsgType::Command, e.app.fullScreen ? kCmdWindowed : kCmdFullScreen});
@@ -125,6 +129,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 	using platform::MsgType;
 	InputState &in = e.input;
 	in.lastMessage = static_cast<int32_t>(m.type);
+	if (MenuTakesMessage(e, m)) return;
 	switch (m.type) {
 	case MsgType::Char:
 		e.waits.game.skipMode = false;

@@ -40,6 +40,7 @@ struct WindowMenu {
 	bool hidden = false;           // full screen: shown only while the mouse is in the top 20 pixels
 	bool removed = false;          // deletemenu: no menu after game
 	bool rebuilt = false;          // resetmenu ran; insertmenu needs it
+	bool altAlone = false;         // Alt is down with no other key or click since
 	std::vector<std::string> faces;  // the font table, Shift-JIS, index = command - kMenuFirstFace
 	int32_t currentFontItem = kMenuDefaultFont;
 	// Settings the menu chooses that have no other home yet; the audio

@@ -5,6 +5,7 @@
 #include "app/engine.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "interaction/menu_bar.h"
 #include "platform/platform.h"
 #include "script/operands.h"
 #include "text/font_faces.h"
@@ -74,6 +75,7 @@ void WindowMenuAtGame(Engine &e) {
 		RemoveCommand(e.menu, kMenuVolume);
 	}
 	PrintMenu(e);
+	ShowMenuStrip(e);
 }
 
 void CmdResetmenu(Engine &e) {

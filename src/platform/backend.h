@@ -67,6 +67,16 @@ LocalTime HostLocalTime();
 void SdlOpenToolWindow(const std::string &titleUtf8, int width, int height, int below);
 void SdlPresentToolWindow(const FrameView &frame);
 void SdlCloseToolWindow();
+// The SDL back end's menu strip and overlays (sdl/menu_bar.cpp).
+void SdlSetMenuStrip(const FrameView *strip, bool fullScreenOverlay);
+void SdlSetOverlays(const std::vector<Overlay> &overlays);
+// Draws the strip and the overlays with the renderer (an SDL_Renderer).
+void SdlDrawMenuLayers(void *renderer);
+// The rows the strip adds above the picture in a window (0 or 20).
+int SdlStripRows();
+// sdl.cpp: the window takes the strip's rows (SdlStripRows) and redraws.
+void SdlStripRowsChanged();
+void SdlRedraw();
 // The SDL back end's input dialog (sdl/input_dialog.cpp).
 DialogReply SdlAskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                               std::string_view editLineSjis);

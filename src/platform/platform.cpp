@@ -204,6 +204,14 @@ BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view t
 	return B()->messageBox(kind, jsonType, ToUtf8(titleSjis), ToUtf8(textSjis));
 }
 
+void SetMenuStrip(const FrameView *strip, bool fullScreenOverlay) {
+	if (!IsHeadless()) SdlSetMenuStrip(strip, fullScreenOverlay);
+}
+
+void SetOverlays(const std::vector<Overlay> &overlays) {
+	if (!IsHeadless()) SdlSetOverlays(overlays);
+}
+
 DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                            std::string_view editLineSjis) {
 	if (IsHeadless()) return HeadlessDialogReply();

@@ -165,6 +165,23 @@ void Present(const FrameView &frame, Rect rect);
 // Writes what the window shows now as a PNG. Returns false when it cannot.
 bool WriteScreenshot(const std::string &hostPath);
 
+// [SECTION] The window menu's pictures
+
+// The engine draws its window menu; the back end shows the pictures.
+// The strip is the menu bar, 20 pixels high and as wide as the screen: in a
+// window it sits above the picture (the window is W x (H+20), and client y
+// is window y - 20, so the strip's clicks come at y -20 to -1); in full
+// screen it covers the top 20 pixels. nullptr: no strip. Headless: nothing.
+inline constexpr int kMenuStripHeight = 20;
+void SetMenuStrip(const FrameView *strip, bool fullScreenOverlay);
+// Pull-downs and dialogs drawn over the picture at client positions (y may
+// be negative in the strip of a window); an empty list removes them.
+struct Overlay {
+	FrameView frame;
+	int x, y;
+};
+void SetOverlays(const std::vector<Overlay> &overlays);
+
 // [SECTION] The tool window
 
 // A second, small window under the main one (the debug window): `below` is

@@ -85,7 +85,10 @@ void Redraw() {
 	if (!s.renderer) return;
 	SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
 	SDL_RenderClear(s.renderer);
-	if (s.texture) SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+	// The menu strip's rows sit above the picture in a window.
+	SDL_Rect picture{0, SdlStripRows(), s.width, s.height};
+	if (s.texture) SDL_RenderCopy(s.renderer, s.texture, nullptr, &picture);
+	SdlDrawMenuLayers(s.renderer);
 	SDL_RenderPresent(s.renderer);
 }
 
@@ -123,10 +126,12 @@ void SPumpHost() {
 			if (ev.button.button == SDL_BUTTON_LEFT) t = down ? MsgType::LButtonDown : MsgType::LButtonUp;
 			else if (ev.button.button == SDL_BUTTON_RIGHT) t = down ? MsgType::RButtonDown : MsgType::RButtonUp;
 			else break;
-			QueueHostMessage(Message{t, 0, ev.button.x, ev.button.y});
+			QueueHostMessage(Message{t, 0, ev.button.x, ev.button.y - SdlStripRows()});
 			break;
 		}
-		case SDL_MOUSEMOTION: QueueHostMessage(Message{MsgType::MouseMove, 0, ev.motion.x, ev.motion.y}); break;
+		case SDL_MOUSEMOTION:
+			QueueHostMessage(Message{MsgType::MouseMove, 0, ev.motion.x, ev.motion.y - SdlStripRows()});
+			break;
 		case SDL_MOUSEWHEEL: QueueHostMessage(Message{MsgType::MouseWheel, ev.wheel.y * 120}); break;
 		default: break;
 		}
@@ -137,7 +142,7 @@ void MakeTexture(int width, int height) {
 	SdlState &s = S();
 	if (s.texture) SDL_DestroyTexture(s.texture);
 	s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
-	SDL_RenderSetLogicalSize(s.renderer, width, height);
+	SDL_RenderSetLogicalSize(s.renderer, width, height + SdlStripRows());
 	SDL_RenderSetIntegerScale(s.renderer, State().options.integerScale ? SDL_TRUE : SDL_FALSE);
 	s.width = width;
 	s.height = height;
@@ -160,7 +165,7 @@ void SCreateWindow(int width, int height) {
 void SResizeWindow(int width, int height) {
 	SdlState &s = S();
 	if (!s.window) return;
-	SDL_SetWindowSize(s.window, width, height);
+	SDL_SetWindowSize(s.window, width, height + SdlStripRows());
 	SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 	MakeTexture(width, height);
 	Redraw();
@@ -228,7 +233,7 @@ void SStop() {
 void SSetFullScreen(bool on) {
 	if (!S().window) return;
 	SDL_SetWindowFullscreen(S().window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-	Redraw();
+	SdlStripRowsChanged();
 }
 
 const Backend kSdl = {SNowMs,          SSleepMs,  SPumpHost, SCreateWindow, SResizeWindow, SShowWindow,
@@ -245,6 +250,17 @@ const Backend *SdlBackend(std::string &error) {
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 	return &kSdl;
 }
+
+void SdlStripRowsChanged() {
+	SdlState &s = S();
+	if (!s.window) return;
+	if (!(SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+		SDL_SetWindowSize(s.window, s.width, s.height + SdlStripRows());
+	SDL_RenderSetLogicalSize(s.renderer, s.width, s.height + SdlStripRows());
+	Redraw();
+}
+
+void SdlRedraw() { Redraw(); }
 
 void SdlMainWindowPosition(int &x, int &y) {
 	if (S().window) SDL_GetWindowPosition(S().window, &x, &y);
