@@ -191,6 +191,8 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 	case MsgType::Timer:
 		DebugWindowTick(e);
 		break;
+	case MsgType::TextInput:
+		break;  // only edit lines take typed text
 	case MsgType::DebugWindow:
 		HandleDebugWindowMessage(e, m.param, m.x, m.y);
 		break;

@@ -6,12 +6,12 @@
 #include "app/engine.h"
 #include "common/sjis.h"
 #include "graphics/surface.h"
-#include "text/font.h"
+#include "interaction/panel_paint.h"
 
 namespace velmarin {
 namespace {
 
-constexpr int kGlyph = 12;       // 12-pixel Gothic: full-width 12, half-width 6
+constexpr int kGlyph = kPanelGlyph;
 constexpr int kStrip = platform::kMenuStripHeight;
 constexpr int kTitlePad = 6;     // each side of a title
 constexpr int kItemHeight = 18;
@@ -19,49 +19,11 @@ constexpr int kMarkColumn = 16;  // the check mark's column left of a caption
 constexpr int kArrowColumn = 16; // a submenu's arrow right of it
 constexpr uint8_t kFace = 0xF0, kHighlight = 0xC0, kBorder = 0x80;
 
-int TextWidth(const std::string &t) {
-	int w = 0;
-	for (size_t i = 0; i < t.size(); ++i) {
-		if (IsSjisLead(static_cast<uint8_t>(t[i])) && i + 1 < t.size()) {
-			w += kGlyph;
-			++i;
-		} else {
-			w += kGlyph / 2;
-		}
-	}
-	return w;
-}
+int TextWidth(const std::string &t) { return PanelTextWidth(t); }
 
-void Fill(Surface &s, int x1, int y1, int x2, int y2, uint8_t grey) {
-	for (int y = std::max(y1, 0); y < std::min(y2, s.height); ++y) {
-		uint8_t *row = s.pixels.data() + static_cast<size_t>(s.height - 1 - y) * s.stride;
-		for (int x = std::max(x1, 0); x < std::min(x2, s.width); ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = grey;
-	}
-}
+void Fill(Surface &s, int x1, int y1, int x2, int y2, uint8_t grey) { PanelFill(s, x1, y1, x2, y2, grey); }
 
-// Black text, unsmoothed: a pixel is set where the cell's coverage passes half.
-void DrawText(Engine &e, Surface &s, const std::string &text, int x, int y) {
-	const std::string face = Sj("ＭＳ ゴシック");
-	for (size_t i = 0; i < text.size();) {
-		uint8_t b = static_cast<uint8_t>(text[i]);
-		bool wide = IsSjisLead(b) && i + 1 < text.size();
-		uint8_t b2 = wide ? static_cast<uint8_t>(text[i + 1]) : ' ';
-		const CellCoverage &cell = RenderCell(e.fonts, face, kGlyph, kGlyph, GlyphStyle{}, b, b2);
-		int w = wide ? kGlyph : kGlyph / 2;
-		for (int j = 0; j < cell.height; ++j) {
-			int sy = y + j;
-			if (sy < 0 || sy >= s.height) continue;
-			uint8_t *row = s.pixels.data() + static_cast<size_t>(s.height - 1 - sy) * s.stride;
-			for (int k = 0; k < std::min(w, cell.width); ++k) {
-				int sx = x + k;
-				if (sx < 0 || sx >= s.width || cell.k[static_cast<size_t>(j) * cell.width + k] < 128) continue;
-				row[3 * sx] = row[3 * sx + 1] = row[3 * sx + 2] = 0;
-			}
-		}
-		x += w;
-		i += wide ? 2 : 1;
-	}
-}
+void DrawText(Engine &e, Surface &s, const std::string &text, int x, int y) { PanelText(e, s, text, x, y); }
 
 // Where the bar's titles are, from the left.
 std::vector<int> TitleLefts(const WindowMenu &m) {

@@ -77,6 +77,11 @@ int SdlStripRows();
 // sdl.cpp: the window takes the strip's rows (SdlStripRows) and redraws.
 void SdlStripRowsChanged();
 void SdlRedraw();
+// sdl/text_input.cpp
+void SdlStartTextInput(Rect caret);
+void SdlStopTextInput();
+std::string SdlTextComposition();
+std::string SdlClipboardText();
 // The SDL back end's input dialog (sdl/input_dialog.cpp).
 DialogReply SdlAskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                               std::string_view editLineSjis);

@@ -212,6 +212,15 @@ void SetOverlays(const std::vector<Overlay> &overlays) {
 	if (!IsHeadless()) SdlSetOverlays(overlays);
 }
 
+void StartTextInput(Rect caret) {
+	if (!IsHeadless()) SdlStartTextInput(caret);
+}
+void StopTextInput() {
+	if (!IsHeadless()) SdlStopTextInput();
+}
+std::string TextComposition() { return IsHeadless() ? std::string() : SdlTextComposition(); }
+std::string ClipboardText() { return IsHeadless() ? std::string() : SdlClipboardText(); }
+
 DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                            std::string_view editLineSjis) {
 	if (IsHeadless()) return HeadlessDialogReply();

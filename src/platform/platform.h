@@ -92,6 +92,7 @@ enum class MsgType : uint8_t {
 	Timer,        // param: timer id; only when nothing else waits
 	Paint,        // the window must be redrawn; only when nothing else waits
 	DebugWindow,  // param: kDebugWindow...; x, y: a click's position in the tool window
+	TextInput,    // param: one typed Shift-JIS character (b1 << 8 | b2, or one byte); only while text input is on
 };
 
 // What a DebugWindow message reports.
@@ -110,7 +111,7 @@ inline constexpr int kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkContro
                      kVkMenu = 0x12, kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21,
                      kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26,
                      kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E,
-                     kVkF1 = 0x70, kVkF10 = 0x79;
+                     kVkF1 = 0x70, kVkF10 = 0x79, kVkBack = 0x08;
 
 // Takes at most one message: the host's own events first, then posted
 // messages; a due timer or a pending paint only when nothing else waits.
@@ -181,6 +182,19 @@ struct Overlay {
 	int x, y;
 };
 void SetOverlays(const std::vector<Overlay> &overlays);
+
+// [SECTION] Text input
+
+// While an edit line has the focus the host's input method types into it:
+// TextInput messages carry the characters (a character with no Shift-JIS
+// form is '?'; U+301C, which input methods type for ～, is 0x8160), and the
+// composition not yet committed is readable. `caret` is the caret's client
+// rectangle (the input method's window goes there). Headless: nothing.
+void StartTextInput(Rect caret);
+void StopTextInput();
+std::string TextComposition();  // Shift-JIS
+// The clipboard's text in Shift-JIS ("" when none).
+std::string ClipboardText();
 
 // [SECTION] The tool window
 

@@ -12,6 +12,7 @@
 namespace velmarin::platform {
 
 bool SdlToolWindowEvent(const SDL_Event &ev);
+bool SdlTextInputEvent(const SDL_Event &ev);
 
 namespace {
 
@@ -49,6 +50,7 @@ int VirtualKey(SDL_Keycode k) {
 	case SDLK_SPACE: return kVkSpace;
 	case SDLK_ESCAPE: return kVkEscape;
 	case SDLK_TAB: return kVkTab;
+	case SDLK_BACKSPACE: return kVkBack;
 	case SDLK_UP: return kVkUp;
 	case SDLK_DOWN: return kVkDown;
 	case SDLK_LEFT: return kVkLeft;
@@ -97,6 +99,7 @@ void SPumpHost() {
 	SDL_Event ev;
 	while (SDL_PollEvent(&ev)) {
 		if (SdlToolWindowEvent(ev)) continue;
+		if (SdlTextInputEvent(ev)) continue;
 		switch (ev.type) {
 		case SDL_QUIT: QueueHostMessage(Message{MsgType::Close}); break;
 		case SDL_WINDOWEVENT:
@@ -157,6 +160,8 @@ void SCreateWindow(int width, int height) {
 		return;
 	}
 	SDL_SetWindowMinimumSize(s.window, width / 2, height / 2);
+	// Text input only while an edit line has the focus: characters come from key presses.
+	SDL_StopTextInput();
 	s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
 	if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
 	MakeTexture(width, height);
