@@ -4,6 +4,7 @@
 #include "app/engine.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
+#include "interaction/dialog_panel.h"
 #include "platform/platform.h"
 #include "script/operands.h"
 
@@ -78,7 +79,8 @@ std::string RunInputDialog(Engine &e, const InputRequest &request) {
 	std::string editLine = defaultText;
 	bool refused = false;
 	for (;;) {
-		platform::DialogReply reply = platform::AskInputDialog(title, prompt, editLine);
+		platform::DialogReply reply = platform::IsHeadless() ? platform::AskInputDialog(title, prompt, editLine)
+		                                                     : RunInputPanel(e, title, prompt, editLine, request);
 		if (reply.press == platform::DialogPress::NoneLeft && refused) {
 			// Headless with no reply left after a refusal: the dialog stays
 			// open for input that never comes (the --timeout ends the run).
@@ -86,7 +88,8 @@ std::string RunInputDialog(Engine &e, const InputRequest &request) {
 		}
 		if (reply.typed) editLine = Cut(reply.textSjis);
 		bool ok = reply.press != platform::DialogPress::Cancel;
-		platform::EmitJson("inputbox", {{"title", title}, {"text", prompt}, {"answer", ok ? "ok" : "cancel"},
+		if (platform::IsHeadless())
+			platform::EmitJson("inputbox", {{"title", title}, {"text", prompt}, {"answer", ok ? "ok" : "cancel"},
 		                                {"value", editLine}});
 		if (!ok) {
 			// Kept: cancel does nothing when there is no default.

@@ -31,7 +31,7 @@ void TakeTypedValues(std::vector<Slider> &sliders) {
 }
 
 void Closed(const char *name, const std::string &valueSjis) {
-	platform::EmitJson("dialog", {{"name", name}, {"value", valueSjis}});
+	if (platform::IsHeadless()) platform::EmitJson("dialog", {{"name", name}, {"value", valueSjis}});
 }
 
 }  // namespace

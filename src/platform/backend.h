@@ -82,9 +82,6 @@ void SdlStartTextInput(Rect caret);
 void SdlStopTextInput();
 std::string SdlTextComposition();
 std::string SdlClipboardText();
-// The SDL back end's input dialog (sdl/input_dialog.cpp).
-DialogReply SdlAskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
-                              std::string_view editLineSjis);
 // The main window's position (SDL back end).
 void SdlMainWindowPosition(int &x, int &y);
 

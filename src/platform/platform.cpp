@@ -223,8 +223,10 @@ std::string ClipboardText() { return IsHeadless() ? std::string() : SdlClipboard
 
 DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                            std::string_view editLineSjis) {
+	(void)titleSjis, (void)promptSjis, (void)editLineSjis;
+	// In a window the engine draws the dialog itself (its input comes as messages).
 	if (IsHeadless()) return HeadlessDialogReply();
-	return SdlAskInputDialog(titleSjis, promptSjis, editLineSjis);
+	return DialogReply{DialogPress::NoneLeft, false, ""};
 }
 
 std::optional<std::string> NextTypedText() {

@@ -223,9 +223,9 @@ struct DialogReply {
 	bool typed = false;     // textSjis replaces the edit line
 	std::string textSjis;
 };
-// The player's next press in an input dialog showing `editLineSjis`; in a
-// window the dialog is modal over the picture. Headless: the first `type`,
-// `answer ok` or `answer cancel` left in the events file.
+// Headless: the next press in an input dialog showing `editLineSjis`, from
+// the first `type`, `answer ok` or `answer cancel` left in the events file.
+// (In a window the engine draws the dialog and reads messages.)
 DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                            std::string_view editLineSjis);
 
