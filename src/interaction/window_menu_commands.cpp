@@ -8,6 +8,7 @@
 #include "interaction/menu_bar.h"
 #include "platform/platform.h"
 #include "script/operands.h"
+#include "text/font.h"
 #include "text/font_faces.h"
 
 namespace velmarin {
@@ -29,10 +30,11 @@ void PerformMenuCommand(Engine &e, int32_t command) {
 	}
 }
 
-std::vector<std::string> Faces(const Engine &e) {
+std::vector<std::string> Faces(Engine &e) {
 	// Our choice: with one pinned font file every face draws the same, so
 	// the font menu lists none (and runs do not depend on the machine).
 	if (!e.fonts.pinnedFile.empty()) return {};
+	MarkFontconfigUsed(e.fonts);
 	return JapaneseFixedPitchFaces(kMaxMenuFaces);
 }
 

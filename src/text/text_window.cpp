@@ -104,7 +104,7 @@ void ShowWindowRect(Engine &e, int grow) {
 
 void ShowWindowWithEffect(Engine &e, int grow) {
 	const TextWindow &w = e.text.window;
-	MarkDirty(e, w.game.x1, w.game.y1, w.game.x2 + grow, w.game.y2 + grow);
+	MarkDirty(e, w.game.x1, w.game.y1, ClampToInt(int64_t{w.game.x2} + grow), ClampToInt(int64_t{w.game.y2} + grow));
 	DirtyRect &d = e.scene.game.dirty;
 	if (d.Empty()) return;
 	PixelRect r = d.r;
