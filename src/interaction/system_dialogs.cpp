@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "app/engine.h"
 #include "app/hooks.h"
 #include "common/sjis.h"
+#include "interaction/slider_panel.h"
 #include "platform/platform.h"
 
 namespace velmarin {
@@ -25,9 +27,17 @@ Slider MakeSlider(int32_t min, int32_t max, int32_t value) {
 	return s;
 }
 
-// Headless: the sliders take the next typed list.
-void TakeTypedValues(std::vector<Slider> &sliders) {
-	if (std::optional<std::string> typed = platform::NextTypedText()) ApplyTypedSliders(sliders, *typed);
+// Headless the sliders take the next typed list; in a window the player
+// moves them on the drawn panel.
+void TakeTypedValues(Engine &e, const char *titleUtf8, std::vector<const char *> labelsUtf8,
+                     std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved) {
+	if (platform::IsHeadless()) {
+		if (std::optional<std::string> typed = platform::NextTypedText()) ApplyTypedSliders(sliders, *typed);
+		return;
+	}
+	std::vector<std::string> labels;
+	for (const char *l : labelsUtf8) labels.push_back(Sj(l));
+	RunSliderPanel(e, Sj(titleUtf8), labels, sliders, moved);
 }
 
 void Closed(const char *name, const std::string &valueSjis) {
@@ -65,7 +75,10 @@ void RunVolumeDialog(Engine &e) {
 	std::vector<Slider> sliders{MakeSlider(0, 100, v[0]), MakeSlider(0, 100, v[1]), MakeSlider(0, 100, v[2])};
 	// After delbgmvol the music slider is disabled.
 	if (MusicVolumeFixed(e)) sliders[2].disabled = true;
-	TakeTypedValues(sliders);
+	// Applied while they move, and again at closing.
+	TakeTypedValues(e, "ボリューム", {"音声", "効果音", "音楽"}, sliders, [&](const std::vector<Slider> &s) {
+		ApplyVolumes(e, {s[0].value, s[1].value, s[2].value});
+	});
 	ApplyVolumes(e, {sliders[0].value, sliders[1].value, sliders[2].value});
 	Closed("volume", SliderValues(sliders));
 }
@@ -73,7 +86,9 @@ void RunVolumeDialog(Engine &e) {
 void RunTextSpeedDialog(Engine &e) {
 	TextWindow &w = e.text.window;
 	std::vector<Slider> sliders{MakeSlider(w.speedDialogMin, w.speedDialogMax, w.game.textSpeed)};
-	TakeTypedValues(sliders);
+	TakeTypedValues(e, "文字速度", {"文字速度"}, sliders, [&](const std::vector<Slider> &s) {
+		if (!s[0].disabled) w.game.textSpeed = w.speedPresets[0] = s[0].value;
+	});
 	if (!sliders[0].disabled) {
 		w.game.textSpeed = sliders[0].value;
 		w.speedPresets[0] = sliders[0].value;
@@ -84,7 +99,7 @@ void RunTextSpeedDialog(Engine &e) {
 void RunAutoSpeedDialog(Engine &e) {
 	WaitState &w = e.waits;
 	std::vector<Slider> sliders{MakeSlider(w.autoDialogMin, w.autoDialogMax, w.autoModeTime)};
-	TakeTypedValues(sliders);
+	TakeTypedValues(e, "オートモード", {"待ち時間"}, sliders, [](const std::vector<Slider> &) {});
 	// Our choice: a disabled slider (automode_time2 not given) keeps the wait.
 	if (!sliders[0].disabled) w.autoModeTime = sliders[0].value;
 	Closed("autospeed", SliderValues(sliders));
