@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "interaction/window_menu.h"
+
 namespace velmarin {
 
 struct Engine;
