@@ -8,6 +8,7 @@
 #include "app/engine.h"
 #include "app/hooks.h"
 #include "common/sjis.h"
+#include "interaction/list_panel.h"
 #include "interaction/slider_panel.h"
 #include "platform/platform.h"
 
@@ -107,8 +108,22 @@ void RunAutoSpeedDialog(Engine &e) {
 
 void RunCdDriveDialog(Engine &e) {
 	std::string drive = e.menu.cdDrive;
-	if (std::optional<std::string> typed = platform::NextTypedText()) {
-		drive = *typed == Sj("デフォルト") ? "" : *typed;
+	std::optional<std::string> chosen;
+	if (platform::IsHeadless()) {
+		chosen = platform::NextTypedText();
+	} else {
+		// デフォルト, then the CD drives of the machine (and the current choice).
+		std::vector<std::string> entries{Sj("デフォルト")};
+		for (const std::string &d : platform::CdDrives()) entries.push_back(Sj(d));
+		if (!drive.empty() && std::find(entries.begin(), entries.end(), drive) == entries.end()) entries.push_back(drive);
+		int selected = 0;
+		for (size_t i = 1; i < entries.size(); ++i)
+			if (entries[i] == drive) selected = static_cast<int>(i);
+		int pick = RunListPanel(e, Sj("演奏ドライブ選択"), entries, selected);
+		if (pick >= 0) chosen = entries[static_cast<size_t>(pick)];
+	}
+	if (chosen) {
+		drive = *chosen == Sj("デフォルト") ? "" : *chosen;
 		if (drive != e.menu.cdDrive) {
 			e.menu.cdDrive = drive;
 			CdDriveChosen(e);

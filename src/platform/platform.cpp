@@ -212,6 +212,13 @@ void SetOverlays(const std::vector<Overlay> &overlays) {
 	if (!IsHeadless()) SdlSetOverlays(overlays);
 }
 
+std::vector<std::string> CdDrives() {
+	std::vector<std::string> out;
+	for (const std::string &name : ListFolder("/dev"))
+		if (name.rfind("sr", 0) == 0 || name == "cdrom") out.push_back("/dev/" + name);
+	return out;
+}
+
 void StartTextInput(Rect caret) {
 	if (!IsHeadless()) SdlStartTextInput(caret);
 }

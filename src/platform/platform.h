@@ -267,6 +267,8 @@ std::optional<std::string> ResolveGameFile(std::string_view nameSjis);
 std::string GamePathForWrite(std::string_view nameSjis);
 // Names in a folder, sorted (host names, UTF-8).
 std::vector<std::string> ListFolder(const std::string &hostPath);
+// The machine's CD drives (device paths such as /dev/sr0), sorted.
+std::vector<std::string> CdDrives();
 
 // Plain files by host path: platform/host_files.h.
 // The folder of the player's own settings, $XDG_CONFIG_HOME/velmarin/ or
