@@ -13,6 +13,7 @@
 #include "interaction/selection.h"
 #include "interaction/traps.h"
 #include "persistence/persistence.h"
+#include "interaction/window_menu.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
 #include "script/call_stack.h"
@@ -54,6 +55,7 @@ struct Engine {
 	SoundState sound;
 	Persistence persist;
 	MovieState movies;
+	WindowMenu menu;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -6,6 +6,7 @@
 #include "persistence/global_files.h"
 #include "persistence/read_history.h"
 #include "persistence/save_slots.h"
+#include "interaction/window_menu_commands.h"
 
 namespace velmarin {
 
@@ -32,7 +33,7 @@ bool SkipAllowedHere(const Engine &e) {
 bool OpenSystemMenu(Engine &) { return false; }
 void ShowBacklog(Engine &) {}
 void PlayOnChannel(Engine &, int64_t, std::string_view) {}
-void StartGame(Engine &) {}
+void StartGame(Engine &e) { WindowMenuAtGame(e); }
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 bool MizuHidesOverlays(const Engine &) { return false; }
@@ -42,5 +43,11 @@ void MovieSoundStart(Engine &, bool) {}
 void MovieSoundFeed(Engine &, const int16_t *, size_t) {}
 void MovieSoundStop(Engine &) {}
 int64_t MovieSoundPlayedMs(const Engine &) { return -1; }
+// The volume dialog keeps its levels in the menu's record until it reads and
+// sets the sound channels' volumes.
+std::array<int32_t, 3> ReadVolumes(const Engine &e) { return e.menu.volumes; }
+void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels) { e.menu.volumes = levels; }
+bool MusicVolumeFixed(const Engine &) { return false; }
+void CdDriveChosen(Engine &) {}
 
 }  // namespace velmarin

@@ -7,6 +7,7 @@
 // reset, shutdown) are in lifecycle.cpp.
 #pragma once
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -69,5 +70,14 @@ void MovieSoundStop(Engine &e);
 // MovieSoundStart; -1 when unknown (headless, or no mixer): the movie then
 // follows the engine clock.
 int64_t MovieSoundPlayedMs(const Engine &e);
+// The volume dialog's three levels 0-100: voice, sound effects, music. Until
+// the sound channels exist the dialog's own record holds them.
+std::array<int32_t, 3> ReadVolumes(const Engine &e);
+void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels);
+// delbgmvol: the music level is not the player's to change.
+bool MusicVolumeFixed(const Engine &e);
+// The CD drive dialog chose another drive (WindowMenu::cdDrive): the CD
+// device closes and the current track starts again on it.
+void CdDriveChosen(Engine &e);
 
 }  // namespace velmarin

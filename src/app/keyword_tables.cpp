@@ -12,6 +12,8 @@
 #include "graphics/sprite_keywords.h"
 #include "interaction/interaction_keywords.h"
 #include "persistence/persistence_keywords.h"
+#include "interaction/input_dialog_keywords.h"
+#include "interaction/window_menu_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
 #include "script/control_flow_keywords.h"
@@ -53,6 +55,8 @@ const std::span<const KeywordEntry> kTables[] = {
 	kSoundKeywords,
 	kPersistenceKeywords,
 	kMovieKeywords,
+	kWindowMenuKeywords,
+	kInputDialogKeywords,
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "graphics/display.h"
 #include "graphics/picture_plugins.h"
 #include "persistence/global_files.h"
+#include "interaction/window_menu_commands.h"
 #include "platform/platform.h"
 
 namespace velmarin {
@@ -42,6 +43,7 @@ void Reinitialise(Engine &e) {
 	ClearPluginArchives(e.archives);             // 21
 	ResetEffectTable(e.effects);                 // 21
 	SeedShakeRandom(e.effects, platform::NowMs());
+	RebuildWindowMenu(e);                        // 22: the faces enumerated afresh
 	BuildLabelIndex(e.script);                   // 25
 	e.app.reinitRequest = false;                 // 24
 	RunStatements(e, true);                      // 26

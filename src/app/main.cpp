@@ -43,6 +43,8 @@ const char kUsage[] =
 	"                      while engine time stands still\n"
 	"  --screenshot FILE   write what the window shows as a PNG file at exit\n"
 	"  --print-text        headless: write each display-text statement as a JSON line\n"
+	"  --print-menu        write the window menu as a JSON line at the end of `game`\n"
+	"                      and whenever one of its marks moves\n"
 	"  --trace             write every command the script runs, with its file and\n"
 	"                      line, and every variable it reads as JSON lines on stdout\n"
 	"  --check             check the script without playing it: labels jumped to\n"
@@ -109,6 +111,8 @@ int main(int argc, char **argv) {
 		} else if (!std::strcmp(a, "--print-text")) {
 			options.printText = true;
 			request.printText = true;
+		} else if (!std::strcmp(a, "--print-menu")) {
+			options.printMenu = true;
 		} else if (!std::strcmp(a, "--font")) {
 			const char *v = value(a);
 			if (!v) return BadUsage("--font needs a font file");

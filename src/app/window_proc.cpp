@@ -5,6 +5,10 @@
 #include "app/hooks.h"
 #include "common/sjis.h"
 #include "graphics/scene.h"
+#include "interaction/input_dialog.h"
+#include "interaction/menu_bar.h"
+#include "interaction/system_dialogs.h"
+#include "interaction/window_menu_commands.h"
 #include "platform/platform.h"
 
 namespace velmarin {
@@ -25,6 +29,16 @@ void ConfirmClose(Engine &e) {
 
 namespace {
 
+// 40005: the About box; with trace.927 the variable setter.
+void ShowVersionOrSetter(Engine &e) {
+	if (e.app.debugFlag) {
+		RunVariableSetter(e);
+		return;
+	}
+	platform::MessageBox(platform::BoxKind::Ok, "mesbox", Sj("バージョン情報"),
+	                     e.app.versionLine1 + "\n" + e.app.versionLine2);
+}
+
 void HandleCommand(Engine &e, int command) {
 	switch (command) {
 	case kCmdEnd:
@@ -35,6 +49,10 @@ void HandleCommand(Engine &e, int command) {
 		// Full screen is the desktop's own mode: the display is never switched.
 		e.app.fullScreen = command == kCmdFullScreen;
 		platform::SetFullScreen(e.app.fullScreen);
+		// In full screen the strip shows only while the mouse is at the top.
+		e.menu.hidden = e.app.fullScreen;
+		SetMenuMark(e, command);
+		ShowMenuStrip(e);
 		break;
 	case kCmdToggleFullScreen:
 		platform::PostMessage(platform::Message{platform::MsgType::Command, e.app.fullScreen ? kCmdWindowed : kCmdFullScreen});
@@ -43,38 +61,67 @@ void HandleCommand(Engine &e, int command) {
 		if (SkipAllowedHere(e)) e.waits.game.skipMode = true;
 		break;
 	case kCmdOnePage:
-		e.waits.pageAtOnce = true;
-		break;
 	case kCmdDefaultDisplay:
-		e.waits.pageAtOnce = false;
+		e.waits.pageAtOnce = command == kCmdOnePage;
+		SetMenuMark(e, command);
+		break;
+	case kMenuDefaultFont:
+		e.text.window.selectedFont = Sj("ＭＳ ゴシック");
+		SetMenuMark(e, command);
+		break;
+	case kMenuVersion:
+		ShowVersionOrSetter(e);
+		break;
+	case kMenuTextSlow:
+	case kMenuTextMiddle:
+	case kMenuTextFast:
+		e.text.window.speedPreset = command - kMenuTextSlow;
+		SetMenuMark(e, command);
+		break;
+	case kMenuWaveOn:
+	case kMenuWaveOff:
+		// The sound channels read the flag (effects and voices on or off).
+		e.menu.soundOn = command == kMenuWaveOn;
+		SetMenuMark(e, command);
+		SoundMenuCommand(e, command);
+		break;
+	case kMenuCdOn:
+	case kMenuCdOff:
+		// The CD player reads the flag (and restarts the current track on).
+		e.menu.cdOn = command == kMenuCdOn;
+		SetMenuMark(e, command);
+		SoundMenuCommand(e, command);
+		break;
+	case kMenuVolume:
+		RunVolumeDialog(e);
+		break;
+	case kMenuTextSpeed:
+		RunTextSpeedDialog(e);
+		break;
+	case kMenuAutoSpeed:
+		RunAutoSpeedDialog(e);
+		break;
+	case kMenuCdDrive:
+		RunCdDriveDialog(e);
+		break;
+	case kMenuKidokuOn:
+	case kMenuKidokuOff:
+		e.waits.readSkipOnly = command == kMenuKidokuOn;
+		SetMenuMark(e, command);
 		break;
 	case kCmdAuto:
 		e.waits.game.autoMode = true;
-		break;
-	case kCmdTextSlow:
-	case kCmdTextMiddle:
-	case kCmdTextFast:
-		e.text.window.speedPreset = command - kCmdTextSlow;
-		break;
-	case kCmdKidokuOn:
-	case kCmdKidokuOff:
-		e.waits.readSkipOnly = command == kCmdKidokuOn;
-		break;
-	case kCmdDefaultFont:
-		e.text.window.selectedFont = Sj("ＭＳ ゴシック");
 		break;
 	case kCmdReset:
 		if (platform::MessageBox(platform::BoxKind::YesNo, "yesnobox", Sj("リセット確認"), Sj("リセットしますか？")) ==
 		    platform::BoxAnswer::Yes)
 			e.app.restartRequest = true;
 		break;
-	case 40017:
-	case 40018:
-	case 40021:
-	case 40022:
-		SoundMenuCommand(e, command);
-		break;
 	default:
+		if (command >= kMenuFirstFace && static_cast<size_t>(command - kMenuFirstFace) < e.menu.faces.size()) {
+			e.text.window.selectedFont = e.menu.faces[command - kMenuFirstFace];
+			SetMenuMark(e, command);
+		}
 		break;
 	}
 }
@@ -85,6 +132,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 	using platform::MsgType;
 	InputState &in = e.input;
 	in.lastMessage = static_cast<int32_t>(m.type);
+	if (MenuTakesMessage(e, m)) return;
 	switch (m.type) {
 	case MsgType::Char:
 		e.waits.game.skipMode = false;
@@ -148,6 +196,8 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		DebugWindowTick(e);
 		MovieTick(e);
 		break;
+	case MsgType::TextInput:
+		break;  // only edit lines take typed text
 	case MsgType::DebugWindow:
 		HandleDebugWindowMessage(e, m.param, m.x, m.y);
 		break;

@@ -78,6 +78,21 @@ LocalTime HostLocalTime();
 void SdlOpenToolWindow(const std::string &titleUtf8, int width, int height, int below);
 void SdlPresentToolWindow(const FrameView &frame);
 void SdlCloseToolWindow();
+// The SDL back end's menu strip and overlays (sdl/menu_bar.cpp).
+void SdlSetMenuStrip(const FrameView *strip, bool fullScreenOverlay);
+void SdlSetOverlays(const std::vector<Overlay> &overlays);
+// Draws the strip and the overlays with the renderer (an SDL_Renderer).
+void SdlDrawMenuLayers(void *renderer);
+// The rows the strip adds above the picture in a window (0 or 20).
+int SdlStripRows();
+// sdl.cpp: the window takes the strip's rows (SdlStripRows) and redraws.
+void SdlStripRowsChanged();
+void SdlRedraw();
+// sdl/text_input.cpp
+void SdlStartTextInput(Rect caret);
+void SdlStopTextInput();
+std::string SdlTextComposition();
+std::string SdlClipboardText();
 // The main window's position (SDL back end).
 void SdlMainWindowPosition(int &x, int &y);
 
@@ -90,5 +105,7 @@ void RemoveLeftovers();
 void NoteSaveRootWrite();
 // Headless: the next `type` event's text (UTF-8), if any.
 std::optional<std::string> TakeTypedText();
+// Headless: the first `type`, `answer ok` or `answer cancel` left, in file order.
+DialogReply HeadlessDialogReply();
 
 }  // namespace velmarin::platform

@@ -262,6 +262,45 @@ BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view t
 	return B()->messageBox(kind, jsonType, ToUtf8(titleSjis), ToUtf8(textSjis));
 }
 
+void SetMenuStrip(const FrameView *strip, bool fullScreenOverlay) {
+	if (!IsHeadless()) SdlSetMenuStrip(strip, fullScreenOverlay);
+}
+
+void SetOverlays(const std::vector<Overlay> &overlays) {
+	if (!IsHeadless()) SdlSetOverlays(overlays);
+}
+
+std::vector<std::string> CdDrives() {
+	std::vector<std::string> out;
+	for (const std::string &name : ListFolder("/dev"))
+		if (name.rfind("sr", 0) == 0 || name == "cdrom") out.push_back("/dev/" + name);
+	return out;
+}
+
+void StartTextInput(Rect caret) {
+	if (!IsHeadless()) SdlStartTextInput(caret);
+}
+void StopTextInput() {
+	if (!IsHeadless()) SdlStopTextInput();
+}
+std::string TextComposition() { return IsHeadless() ? std::string() : SdlTextComposition(); }
+std::string ClipboardText() { return IsHeadless() ? std::string() : SdlClipboardText(); }
+
+DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
+                           std::string_view editLineSjis) {
+	(void)titleSjis, (void)promptSjis, (void)editLineSjis;
+	// In a window the engine draws the dialog itself (its input comes as messages).
+	if (IsHeadless()) return HeadlessDialogReply();
+	return DialogReply{DialogPress::NoneLeft, false, ""};
+}
+
+std::optional<std::string> NextTypedText() {
+	if (!IsHeadless()) return std::nullopt;
+	std::optional<std::string> t = TakeTypedText();
+	if (t) return Sj(*t);
+	return std::nullopt;
+}
+
 void ShowStepBox(std::string_view titleSjis, std::string_view textSjis) {
 	if (IsHeadless()) {
 		EmitJsonUtf8("mesbox", {{"title", ToUtf8(titleSjis)}, {"text", ToUtf8(textSjis)}});

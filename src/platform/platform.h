@@ -30,6 +30,7 @@ struct Options {
 	uint32_t timeoutMs = 0;      // 0: none; else the run stops with exit code 3
 	std::string screenshotFile;  // host path written at exit; empty: none
 	bool printText = false;      // headless: every display-text statement as a JSON line
+	bool printMenu = false;      // the window menu as a JSON line at game and when a mark moves
 	bool integerScale = false;   // window: scale the picture by whole factors only
 	std::string audioOutFile;    // headless: host path of the WAV file of every frame played
 	bool printSound = false;     // headless: every sound a command starts or stops as a JSON line
@@ -117,6 +118,7 @@ enum class MsgType : uint8_t {
 	Timer,        // param: timer id; only when nothing else waits
 	Paint,        // the window must be redrawn; only when nothing else waits
 	DebugWindow,  // param: kDebugWindow...; x, y: a click's position in the tool window
+	TextInput,    // param: one typed Shift-JIS character (b1 << 8 | b2, or one byte); only while text input is on
 };
 
 // What a DebugWindow message reports.
@@ -135,7 +137,7 @@ inline constexpr int kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkContro
                      kVkMenu = 0x12, kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21,
                      kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26,
                      kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E,
-                     kVkF1 = 0x70, kVkF10 = 0x79;
+                     kVkF1 = 0x70, kVkF10 = 0x79, kVkBack = 0x08;
 // The left mouse button, held from its button-down until its button-up is handled.
 inline constexpr int kVkLButton = 0x01;
 
@@ -216,6 +218,36 @@ void Present(const FrameView &frame, Rect rect);
 // Writes what the window shows now as a PNG. Returns false when it cannot.
 bool WriteScreenshot(const std::string &hostPath);
 
+// [SECTION] The window menu's pictures
+
+// The engine draws its window menu; the back end shows the pictures.
+// The strip is the menu bar, 20 pixels high and as wide as the screen: in a
+// window it sits above the picture (the window is W x (H+20), and client y
+// is window y - 20, so the strip's clicks come at y -20 to -1); in full
+// screen it covers the top 20 pixels. nullptr: no strip. Headless: nothing.
+inline constexpr int kMenuStripHeight = 20;
+void SetMenuStrip(const FrameView *strip, bool fullScreenOverlay);
+// Pull-downs and dialogs drawn over the picture at client positions (y may
+// be negative in the strip of a window); an empty list removes them.
+struct Overlay {
+	FrameView frame;
+	int x, y;
+};
+void SetOverlays(const std::vector<Overlay> &overlays);
+
+// [SECTION] Text input
+
+// While an edit line has the focus the host's input method types into it:
+// TextInput messages carry the characters (a character with no Shift-JIS
+// form is '?'; U+301C, which input methods type for ～, is 0x8160), and the
+// composition not yet committed is readable. `caret` is the caret's client
+// rectangle (the input method's window goes there). Headless: nothing.
+void StartTextInput(Rect caret);
+void StopTextInput();
+std::string TextComposition();  // Shift-JIS
+// The clipboard's text in Shift-JIS ("" when none).
+std::string ClipboardText();
+
 // [SECTION] The tool window
 
 // A second, small window under the main one (the debug window): `below` is
@@ -235,6 +267,24 @@ enum class BoxAnswer { Ok, Cancel, Yes, No };
 // output ("mesbox", "yesnobox", "okcancelbox", "fatal").
 BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view titleSjis,
                      std::string_view textSjis);
+// The input dialog's press: OK (with the edit line typed, or as it stands),
+// the close box, or (headless) no scripted reply left.
+enum class DialogPress { Ok, Cancel, NoneLeft };
+struct DialogReply {
+	DialogPress press = DialogPress::Ok;
+	bool typed = false;     // textSjis replaces the edit line
+	std::string textSjis;
+};
+// Headless: the next press in an input dialog showing `editLineSjis`, from
+// the first `type`, `answer ok` or `answer cancel` left in the events file.
+// (In a window the engine draws the dialog and reads messages.)
+DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
+                           std::string_view editLineSjis);
+
+// Headless: the next `type` text left (Shift-JIS), for a text field that
+// gets the focus or a slider dialog; nothing in a window.
+std::optional<std::string> NextTypedText();
+
 // The step box ("OK" only). In a window it is modal and closed when this
 // returns; headless it writes a mesbox line and stays open until a scripted
 // `step` closes it, while the engine goes on pumping messages.
@@ -284,6 +334,8 @@ std::optional<std::string> ResolveGameFile(std::string_view nameSjis);
 std::string GamePathForWrite(std::string_view nameSjis);
 // Names in a folder, sorted (host names, UTF-8).
 std::vector<std::string> ListFolder(const std::string &hostPath);
+// The machine's CD drives (device paths such as /dev/sr0), sorted.
+std::vector<std::string> CdDrives();
 
 // Plain files by host path: platform/host_files.h (WriteWholeFile writes a
 // file for the player whole or not at all).

@@ -402,6 +402,8 @@ const CellCoverage &RenderCell(FontState &fonts, std::string_view faceSjis, int 
 	return lib.cache.emplace(key, std::move(cell)).first->second;
 }
 
+void MarkFontconfigUsed(FontState &fonts) { Library(fonts).fontconfigUsed = true; }
+
 void ClearGlyphCache(FontState &fonts) {
 	if (fonts.library) fonts.library->cache.clear();
 }

@@ -59,6 +59,10 @@ void ClearGlyphCache(FontState &fonts);
 // The host path of the font file a face name resolves to ("" when none).
 std::string ResolveFaceFile(FontState &fonts, std::string_view faceSjis);
 
+// Fontconfig was used for these fonts (the face list of the window menu):
+// its configuration is freed with them.
+void MarkFontconfigUsed(FontState &fonts);
+
 // Reduces a 3w x 3h scratch channel (rows from the top, `stride` bytes a
 // row) to w x h coverage with the kernel.
 void SmoothCell(const uint8_t *scratch, int stride, int w, int h, uint8_t *out);

@@ -18,6 +18,7 @@
 #include "graphics/scene.h"
 #include "graphics/picture_loader.h"
 #include "interaction/waiting.h"
+#include "interaction/window_menu_commands.h"
 #include "platform/platform.h"
 #include "script/operands.h"
 
@@ -325,6 +326,7 @@ void CmdAutoclick(Engine &e) {
 	if (ms != 0) {
 		e.waits.game.autoClickTime = ms;
 		e.waits.pageAtOnce = false;  // the menu's display mode goes back to its default
+		SetMenuMark(e, kMenuClickDef);
 	}
 }
 

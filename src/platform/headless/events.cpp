@@ -29,6 +29,11 @@ bool KeyByName(const std::string &name, int &vk, int &ch) {
 			return true;
 		}
 	}
+	if (upper == "F10" || upper == "F11" || upper == "F12") {
+		vk = kVkF10 + (upper[2] - '0');
+		ch = 0;
+		return true;
+	}
 	if (upper.size() == 2 && upper[0] == 'F' && upper[1] >= '1' && upper[1] <= '9') {
 		vk = kVkF1 + (upper[1] - '1');
 		ch = 0;

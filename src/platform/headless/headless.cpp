@@ -30,6 +30,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/sjis.h"
 #include "platform/backend.h"
 #include "platform/headless/events.h"
 
@@ -42,8 +43,11 @@ struct HeadlessState {
 	size_t next = 0;          // the next event to deliver
 	uint32_t nextDueMs = 0;   // engine time before which it waits
 	uint32_t lastInputGeneration = 0;  // the input wait that took the last scripted input
-	std::deque<std::string> answers;
-	std::deque<std::string> typed;
+	// `answer` and `type` entries, one list in file order: type is "type"
+	// or the answer word, text the typed text.
+	struct Reply { std::string word, text; };
+	std::deque<Reply> replies;
+	bool timedOut = false;
 	int mouseX = 0, mouseY = 0;
 	int keyUpVk = 0;              // a scripted key still down; 0: none
 	uint32_t keyUpDueMs = 0;      // when it comes up
@@ -196,11 +200,12 @@ BoxAnswer HMessageBox(BoxKind kind, std::string_view jsonType, const std::string
 		// The box takes the first scripted answer that fits its buttons.
 		bool yesNo = kind == BoxKind::YesNo;
 		std::string word = yesNo ? "yes" : "ok";
-		for (auto it = h.answers.begin(); it != h.answers.end(); ++it) {
-			bool fits = yesNo ? (*it == "yes" || *it == "no") : (*it == "ok" || *it == "cancel");
+		for (auto it = h.replies.begin(); it != h.replies.end(); ++it) {
+			const std::string &w = it->word;
+			bool fits = yesNo ? (w == "yes" || w == "no") : (w == "ok" || w == "cancel");
 			if (!fits) continue;
-			word = *it;
-			h.answers.erase(it);
+			word = w;
+			h.replies.erase(it);
 			break;
 		}
 		if (yesNo) answer = word == "yes" ? BoxAnswer::Yes : BoxAnswer::No;
@@ -280,8 +285,8 @@ const Backend *HeadlessBackend() {
 		std::vector<ScriptedEvent> timed;
 		bool waited = false;  // a `wait` since the last input event
 		for (ScriptedEvent &e : h.events) {
-			if (e.kind == EventKind::Answer) h.answers.push_back(e.text);
-			else if (e.kind == EventKind::Type) h.typed.push_back(e.text);
+			if (e.kind == EventKind::Answer) h.replies.push_back({e.text, ""});
+			else if (e.kind == EventKind::Type) h.replies.push_back({"type", e.text});
 			else timed.push_back(std::move(e));
 		}
 		for (ScriptedEvent &e : timed) {
@@ -308,10 +313,32 @@ void SetEngineTimeLimit(uint32_t ms) {
 
 std::optional<std::string> TakeTypedText() {
 	HeadlessState &h = H();
-	if (h.typed.empty()) return std::nullopt;
-	std::string t = h.typed.front();
-	h.typed.pop_front();
-	return t;
+	for (auto it = h.replies.begin(); it != h.replies.end(); ++it) {
+		if (it->word != "type") continue;
+		std::string t = it->text;
+		h.replies.erase(it);
+		return t;
+	}
+	return std::nullopt;
+}
+
+DialogReply HeadlessDialogReply() {
+	HeadlessState &h = H();
+	for (auto it = h.replies.begin(); it != h.replies.end(); ++it) {
+		DialogReply r;
+		if (it->word == "type") {
+			r.press = DialogPress::Ok;
+			r.typed = true;
+			r.textSjis = Sj(it->text);
+		} else if (it->word == "ok" || it->word == "cancel") {
+			r.press = it->word == "ok" ? DialogPress::Ok : DialogPress::Cancel;
+		} else {
+			continue;
+		}
+		h.replies.erase(it);
+		return r;
+	}
+	return DialogReply{DialogPress::NoneLeft, false, ""};
 }
 
 

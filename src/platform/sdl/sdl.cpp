@@ -15,6 +15,7 @@
 namespace velmarin::platform {
 
 bool SdlToolWindowEvent(const SDL_Event &ev);
+bool SdlTextInputEvent(const SDL_Event &ev);
 
 namespace {
 
@@ -54,6 +55,7 @@ int VirtualKey(SDL_Keycode k) {
 	case SDLK_SPACE: return kVkSpace;
 	case SDLK_ESCAPE: return kVkEscape;
 	case SDLK_TAB: return kVkTab;
+	case SDLK_BACKSPACE: return kVkBack;
 	case SDLK_UP: return kVkUp;
 	case SDLK_DOWN: return kVkDown;
 	case SDLK_LEFT: return kVkLeft;
@@ -90,7 +92,10 @@ void Redraw() {
 	if (!s.renderer) return;
 	SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
 	SDL_RenderClear(s.renderer);
-	if (s.texture) SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+	// The menu strip's rows sit above the picture in a window.
+	SDL_Rect picture{0, SdlStripRows(), s.width, s.height};
+	if (s.texture) SDL_RenderCopy(s.renderer, s.texture, nullptr, &picture);
+	SdlDrawMenuLayers(s.renderer);
 	SDL_RenderPresent(s.renderer);
 }
 
@@ -99,6 +104,7 @@ void SPumpHost() {
 	SDL_Event ev;
 	while (SDL_PollEvent(&ev)) {
 		if (SdlToolWindowEvent(ev)) continue;
+		if (SdlTextInputEvent(ev)) continue;
 		switch (ev.type) {
 		case SDL_QUIT: QueueHostMessage(Message{MsgType::Close}); break;
 		case SDL_WINDOWEVENT:
@@ -128,10 +134,12 @@ void SPumpHost() {
 			if (ev.button.button == SDL_BUTTON_LEFT) t = down ? MsgType::LButtonDown : MsgType::LButtonUp;
 			else if (ev.button.button == SDL_BUTTON_RIGHT) t = down ? MsgType::RButtonDown : MsgType::RButtonUp;
 			else break;
-			QueueHostMessage(Message{t, 0, ev.button.x, ev.button.y});
+			QueueHostMessage(Message{t, 0, ev.button.x, ev.button.y - SdlStripRows()});
 			break;
 		}
-		case SDL_MOUSEMOTION: QueueHostMessage(Message{MsgType::MouseMove, 0, ev.motion.x, ev.motion.y}); break;
+		case SDL_MOUSEMOTION:
+			QueueHostMessage(Message{MsgType::MouseMove, 0, ev.motion.x, ev.motion.y - SdlStripRows()});
+			break;
 		case SDL_MOUSEWHEEL: QueueHostMessage(Message{MsgType::MouseWheel, ev.wheel.y * 120}); break;
 		default: break;
 		}
@@ -142,7 +150,7 @@ void MakeTexture(int width, int height) {
 	SdlState &s = S();
 	if (s.texture) SDL_DestroyTexture(s.texture);
 	s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
-	SDL_RenderSetLogicalSize(s.renderer, width, height);
+	SDL_RenderSetLogicalSize(s.renderer, width, height + SdlStripRows());
 	SDL_RenderSetIntegerScale(s.renderer, State().options.integerScale ? SDL_TRUE : SDL_FALSE);
 	s.width = width;
 	s.height = height;
@@ -157,6 +165,8 @@ void SCreateWindow(int width, int height) {
 		return;
 	}
 	SDL_SetWindowMinimumSize(s.window, width / 2, height / 2);
+	// Text input only while an edit line has the focus: characters come from key presses.
+	SDL_StopTextInput();
 	s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
 	if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
 	MakeTexture(width, height);
@@ -165,7 +175,7 @@ void SCreateWindow(int width, int height) {
 void SResizeWindow(int width, int height) {
 	SdlState &s = S();
 	if (!s.window) return;
-	SDL_SetWindowSize(s.window, width, height);
+	SDL_SetWindowSize(s.window, width, height + SdlStripRows());
 	SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 	MakeTexture(width, height);
 	Redraw();
@@ -234,7 +244,7 @@ void SStop() {
 void SSetFullScreen(bool on) {
 	if (!S().window) return;
 	SDL_SetWindowFullscreen(S().window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-	Redraw();
+	SdlStripRowsChanged();
 }
 
 // The pointer through the letterbox scale: the desktop's pointer less the
@@ -314,6 +324,17 @@ const Backend *SdlBackend(std::string &error) {
 	SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 	return &kSdl;
 }
+
+void SdlStripRowsChanged() {
+	SdlState &s = S();
+	if (!s.window) return;
+	if (!(SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+		SDL_SetWindowSize(s.window, s.width, s.height + SdlStripRows());
+	SDL_RenderSetLogicalSize(s.renderer, s.width, s.height + SdlStripRows());
+	Redraw();
+}
+
+void SdlRedraw() { Redraw(); }
 
 void SdlMainWindowPosition(int &x, int &y) {
 	if (S().window) SDL_GetWindowPosition(S().window, &x, &y);

@@ -1,0 +1,21 @@
+// interaction/slider_panel.h: the slider dialogs drawn in a window: a modal
+// panel over the picture with one row a slider and a close button. Sliders
+// move by mouse (click or drag on the track) and by keys (Up and Down pick
+// a slider, Left and Right move it by 1, PageUp and PageDown by 10); Enter,
+// Escape and the close button close it. Timer and painting go on.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "interaction/system_dialogs.h"
+
+namespace velmarin {
+
+struct Engine;
+
+// `labels` (Shift-JIS) name the sliders; `moved` runs at every change.
+void RunSliderPanel(Engine &e, const std::string &titleSjis, const std::vector<std::string> &labels,
+                    std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved);
+
+}  // namespace velmarin
