@@ -28,9 +28,15 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 	ScriptText &s = e.script;
 	DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
 	// The script and the user commands do not change during the game, so a
-	// statement at the same position dispatches the same way. (A trace of
-	// commands, when the debug window has one, joins ResolveStatement's callers.)
-	if (!defineMode && memo.pos == s.pos && !e.app.resetPending && !e.exec.traceCommands) {
+	// statement at the same position dispatches the same way, and runs its
+	// decoded form when it has one. A trace of commands or reads goes through
+	// Dispatch and the text readers.
+	const bool fast = !defineMode && !e.app.resetPending && !e.exec.traceCommands && !e.exec.readTrace;
+	if (fast && memo.pos == s.pos) {
+		if (const DecodedStatement *d = memo.decoded) {
+			if (!d->run(e, *d)) RunFromText(e, *d);
+			return;
+		}
 		s.pos = memo.operandPos;
 		memo.keyword->handler(e);
 		return;
@@ -38,12 +44,17 @@ void RunCommandStatement(Engine &e, bool defineMode) {
 	int32_t start = s.pos;
 	Token token;
 	ReadToken(s, token);
-	if (!defineMode && !e.app.resetPending && !e.exec.traceCommands) {
+	if (fast) {
 		ResolvedStatement r = ResolveStatement(e, token.View(), false);
+		const bool decode = e.exec.decodeStatements;
 		if (r.kind == ResolvedStatement::Keyword) {
-			memo = DispatchMemo{start, s.pos, r.keyword};
-			r.keyword->handler(e);
+			memo = DispatchMemo{start, s.pos, r.keyword, decode ? FindOrDecode(e, start, s.pos, r.keyword, {}) : nullptr};
+			r.keyword->handler(e);  // read from the text this time
 			return;
+		}
+		if (r.kind == ResolvedStatement::UserCommand && decode) {
+			if (const DecodedStatement *d = FindOrDecode(e, start, s.pos, nullptr, r.name))
+				memo = DispatchMemo{start, s.pos, nullptr, d};
 		}
 	}
 	Dispatch(e, token.View(), defineMode);
@@ -68,6 +79,7 @@ void RunStatements(Engine &e, bool defineMode) {
 	ScriptText &s = e.script;
 	e.exec.defineMode = defineMode;
 	if (defineMode) {
+		DropDecodedStatements(e);  // the script may have been read again
 		GotoLabel(s, "define");
 		e.exec.gameReached = false;
 	}
@@ -210,6 +222,7 @@ bool TextTagAhead(Engine &e, TagState &tags) {
 		if (c == 0x81 && s.Byte(p + 1) == 0x7A) {
 			s.text[s.pos] = s.text[s.pos + 1] = '[';
 			s.text[p] = s.text[p + 1] = ']';
+			DropDecodedStatements(e);  // the script's text changed
 			return true;
 		}
 		p += IsSjisLead(c) && s.Byte(p + 1) != '\n' && s.Byte(p + 1) != '\0' ? 2 : 1;

@@ -1,0 +1,676 @@
+// script/decoded_commands.cpp: the decoded forms of the commands games run
+// in loops, and the cache that keeps them per script position.
+//
+// Each command has a decoder, which reads its operands at the operand
+// position as its text handler would, and a runner. A runner finds every
+// error its text handler would report before it changes anything (or undoes
+// what it changed) and then returns false, so the text handler runs and
+// reports it.
+//
+// [SECTION] Assignment and arithmetic
+// [SECTION] Strings
+// [SECTION] Control flow
+// [SECTION] getparam
+// [SECTION] The cache
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "app/engine.h"
+#include "common/sjis.h"
+#include "script/arithmetic.h"
+#include "script/call_stack.h"
+#include "script/command_targets.h"
+#include "script/control_flow.h"
+#include "script/decoded_internal.h"
+#include "script/keywords.h"
+#include "script/strings.h"
+
+namespace velmarin {
+namespace {
+
+std::string gScratch[2];  // string values joined from several operands
+
+inline void Limits(Engine &e) {
+	if (!e.vars.limited.empty()) ApplyLimits(e.vars);
+}
+
+inline bool Done(Engine &e, int32_t pos) {
+	e.script.pos = pos;
+	return true;
+}
+
+// [SECTION] Assignment and arithmetic
+
+enum MovForm { kMovNumber, kMovString, kMovArray };
+
+bool DecodeMov(Decoder &d, DecodedStatement &out) {
+	out.nums.resize(2);
+	d.SkipBlanks();
+	switch (d.Peek()) {
+	case '%':
+		out.kind = kMovNumber;
+		if (!DecodeVarRef(d, '%', out.nums[0]) || !d.ExpectComma()) return false;
+		return DecodeExpr(d, out.nums[1]);
+	case '$':
+		out.kind = kMovString;
+		out.strs.resize(1);
+		if (!DecodeVarRef(d, '$', out.nums[0]) || !d.ExpectComma()) return false;
+		return DecodeStrExpr(d, out.strs[0]);
+	case '?': {
+		out.kind = kMovArray;
+		++d.pos;
+		if (!DecodeArrayRef(d, out.nums[0], out.array)) return false;
+		out.count = static_cast<int32_t>(d.e.vars.arrays[static_cast<size_t>(out.array)].bounds.size());
+		if (!d.ExpectComma()) return false;
+		return DecodeExpr(d, out.nums[1]);
+	}
+	default:
+		return false;
+	}
+}
+
+bool RunMov(Engine &e, const DecodedStatement &d) {
+	int32_t var, value;
+	switch (d.kind) {
+	case kMovNumber:
+		if (!EvalVarNumber(e, d.nums[0], var) || !EvalNum(e, d.nums[1], value)) return false;
+		e.vars.numeric[var] = value;
+		Limits(e);
+		return Done(e, d.endPos);
+	case kMovString: {
+		std::string_view v;
+		if (!EvalVarNumber(e, d.nums[0], var) || !EvalStr(e, d.strs[0], gScratch[0], v)) return false;
+		e.vars.string[var].assign(v);
+		return Done(e, d.endPos);
+	}
+	default: {
+		int32_t index[kMaxDecodedStack];
+		int top;
+		if (!RunCode(e, d.nums[0], index, top)) return false;
+		ArrayDef &a = e.vars.arrays[static_cast<size_t>(d.array)];
+		size_t offset;
+		if (!ArrayOffset(a, index, d.count, offset) || !EvalNum(e, d.nums[1], value)) return false;
+		a.elements[offset] = value;
+		return Done(e, d.endPos);
+	}
+	}
+}
+
+// add, sub, mul, div, mod, inc, dec on a numeric variable.
+enum ComputeOp { kAdd, kSub, kMul, kDiv, kMod, kInc, kDec };
+
+template <int Op>
+bool DecodeCompute(Decoder &d, DecodedStatement &out) {
+	out.nums.resize(2);
+	d.SkipBlanks();
+	if (Op == kAdd && d.Peek() == '$') {
+		out.kind = 1;
+		out.strs.resize(1);
+		if (!DecodeVarRef(d, '$', out.nums[0]) || !d.ExpectComma()) return false;
+		return DecodeStrExpr(d, out.strs[0]);
+	}
+	if (!DecodeVarRef(d, '%', out.nums[0])) return false;
+	if (Op == kInc || Op == kDec) return true;
+	return d.ExpectComma() && DecodeExpr(d, out.nums[1]);
+}
+
+template <int Op>
+bool RunCompute(Engine &e, const DecodedStatement &d) {
+	int32_t var, value = 1;
+	if (!EvalVarNumber(e, d.nums[0], var)) return false;
+	if (Op == kAdd && d.kind == 1) {
+		std::string_view v;
+		if (!EvalStr(e, d.strs[0], gScratch[0], v)) return false;
+		e.vars.string[var].append(v);
+		return Done(e, d.endPos);
+	}
+	if (Op != kInc && Op != kDec && !EvalNum(e, d.nums[1], value)) return false;
+	int32_t &v = e.vars.numeric[var];
+	switch (Op) {
+	case kAdd: case kInc: v = WrapAdd(v, value); break;
+	case kSub: case kDec: v = WrapSub(v, value); break;
+	case kMul: v = WrapMul(v, value); break;
+	case kDiv:
+		if (value == 0) return false;
+		v = WrapDiv(v, value);
+		break;
+	default:
+		if (value == 0) return false;
+		v = WrapMod(v, value);
+		break;
+	}
+	Limits(e);
+	return Done(e, d.endPos);
+}
+
+// [SECTION] Strings
+
+// itoa, atoi, len: a variable and one operand.
+enum StringOp { kItoa, kAtoi, kLen };
+
+template <int Op>
+bool DecodeString1(Decoder &d, DecodedStatement &out) {
+	out.nums.resize(2);
+	out.strs.resize(1);
+	if (!DecodeVarRef(d, Op == kItoa ? '$' : '%', out.nums[0]) || !d.ExpectComma()) return false;
+	return Op == kItoa ? DecodeExpr(d, out.nums[1]) : DecodeStrExpr(d, out.strs[0]);
+}
+
+template <int Op>
+bool RunString1(Engine &e, const DecodedStatement &d) {
+	int32_t var, value;
+	if (!EvalVarNumber(e, d.nums[0], var)) return false;
+	if (Op == kItoa) {
+		if (!EvalNum(e, d.nums[1], value)) return false;
+		char digits[16];
+		int n = 0;
+		uint32_t u = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+		do {
+			digits[n++] = static_cast<char>('0' + u % 10);
+			u /= 10;
+		} while (u);
+		if (value < 0) digits[n++] = '-';
+		std::reverse(digits, digits + n);
+		e.vars.string[var].assign(digits, n);
+		return Done(e, d.endPos);
+	}
+	std::string_view v;
+	if (!EvalStr(e, d.strs[0], gScratch[0], v)) return false;
+	e.vars.numeric[var] = Op == kAtoi ? ParseLeadingDecimal(v) : static_cast<int32_t>(v.size());
+	return Done(e, d.endPos);
+}
+
+bool DecodeMid(Decoder &d, DecodedStatement &out) {
+	out.nums.resize(3);
+	out.strs.resize(1);
+	return DecodeVarRef(d, '$', out.nums[0]) && d.ExpectComma() && DecodeStrExpr(d, out.strs[0]) &&
+	       d.ExpectComma() && DecodeExpr(d, out.nums[1]) && d.ExpectComma() && DecodeExpr(d, out.nums[2]);
+}
+
+bool RunMid(Engine &e, const DecodedStatement &d) {
+	int32_t var, start, length;
+	std::string_view text;
+	if (!EvalVarNumber(e, d.nums[0], var) || !EvalStr(e, d.strs[0], gScratch[0], text) ||
+	    !EvalNum(e, d.nums[1], start) || !EvalNum(e, d.nums[2], length))
+		return false;
+	gScratch[1].assign(MidOverlap(text, start, length));
+	e.vars.string[var].assign(gScratch[1]);
+	return Done(e, d.endPos);
+}
+
+bool DecodeCmp(Decoder &d, DecodedStatement &out) {
+	out.nums.resize(1);
+	out.strs.resize(2);
+	return DecodeVarRef(d, '%', out.nums[0]) && d.ExpectComma() && DecodeStrExpr(d, out.strs[0]) &&
+	       d.ExpectComma() && DecodeStrExpr(d, out.strs[1]);
+}
+
+bool RunCmp(Engine &e, const DecodedStatement &d) {
+	int32_t var;
+	std::string_view a, b;
+	if (!EvalVarNumber(e, d.nums[0], var) || !EvalStr(e, d.strs[0], gScratch[0], a) ||
+	    !EvalStr(e, d.strs[1], gScratch[1], b))
+		return false;
+	int c = a.compare(b);
+	e.vars.numeric[var] = c < 0 ? -1 : c > 0 ? 1 : 0;
+	return Done(e, d.endPos);
+}
+
+// [SECTION] Control flow
+
+bool DecodeGoto(Decoder &d, DecodedStatement &out) {
+	out.labels.resize(1);
+	return DecodeLabel(d, out.labels[0]);
+}
+
+bool RunGoto(Engine &e, const DecodedStatement &d) {
+	int row;
+	if (!EvalLabel(e, d.labels[0], row)) return false;
+	JumpToRow(e, row);
+	return true;
+}
+
+bool RunGosub(Engine &e, const DecodedStatement &d) {
+	int row;
+	if (e.calls.game.depth > kCallStackSize - 1 || !EvalLabel(e, d.labels[0], row)) return false;
+	e.calls.game.entries[e.calls.game.depth++] = d.endPos;
+	JumpToRow(e, row);
+	return true;
+}
+
+bool DecodeReturn(Decoder &d, DecodedStatement &out) {
+	d.SkipBlanks();
+	uint8_t b = d.Peek();
+	out.kind = b != '\n' && b != ':' && b != ';' && b != '\0';
+	if (!out.kind) return true;
+	out.labels.resize(1);
+	return DecodeLabel(d, out.labels[0]);
+}
+
+// The depth below the for frames on top, when a return position is there; -1 otherwise.
+int ReturnDepth(const CallStack &c) {
+	int depth = c.game.depth;
+	while (depth > 0 && c.game.entries[depth - 1] <= 0) depth = std::max(depth - kForFrameSize, 0);
+	return depth > 0 ? depth : -1;
+}
+
+bool RunReturn(Engine &e, const DecodedStatement &d) {
+	CallStack &c = e.calls;
+	int depth = ReturnDepth(c);
+	if (depth < 0) return false;
+	if (d.kind) {
+		int row;
+		if (!EvalLabel(e, d.labels[0], row)) return false;
+		c.game.depth = depth - 1;
+		JumpToRow(e, row);
+		return true;
+	}
+	c.game.depth = depth - 1;
+	e.script.pos = c.game.entries[depth - 1];
+	return true;
+}
+
+bool DecodeFor(Decoder &d, DecodedStatement &out) {
+	out.nums.resize(4);
+	d.SkipBlanks();
+	if (d.Peek() != '%') return false;
+	++d.pos;
+	if (!DecodeTerm(d, out.nums[0])) return false;
+	d.SkipBlanks();
+	if (d.Peek() != '=') return false;
+	++d.pos;
+	std::string token;
+	if (!DecodeExpr(d, out.nums[1]) || !d.Token(token) || token != "to" || !DecodeExpr(d, out.nums[2])) return false;
+	d.SkipBlanks();
+	if (d.Peek() == 's') {
+		if (!d.Token(token) || token != "step" || !DecodeExpr(d, out.nums[3])) return false;
+	} else {
+		out.nums[3].shape = NumOp::Const;
+		out.nums[3].first = NumInstr{NumOp::Const, 0, 1};
+	}
+	// The end and the step are read after the start is stored: they must not fail.
+	if (out.nums[2].fallible || out.nums[3].fallible) return false;
+	out.endPos = d.pos;
+	out.altPos = SkipPastNextPos(d.e.script, d.pos);
+	return out.altPos >= 0;
+}
+
+bool LoopEnded(int32_t value, int32_t end, int32_t step) {
+	return (value > end && step > 0) || (value < end && step < 0);
+}
+
+bool RunFor(Engine &e, const DecodedStatement &d) {
+	CallStack &c = e.calls;
+	int32_t var, start, end, step;
+	if (c.game.depth > kCallStackSize - kForFrameSize || !EvalNum(e, d.nums[0], var) || !EvalNum(e, d.nums[1], start) ||
+	    var < 0 || var >= kVariableCount)
+		return false;
+	e.vars.numeric[var] = start;
+	Limits(e);
+	EvalNum(e, d.nums[2], end);
+	EvalNum(e, d.nums[3], step);
+	int32_t *top = &c.game.entries[c.game.depth];
+	top[0] = var;
+	top[1] = end;
+	top[2] = step;
+	top[3] = -d.endPos;
+	if (LoopEnded(e.vars.numeric[var], end, step)) return Done(e, d.altPos);
+	c.game.depth += kForFrameSize;
+	return Done(e, d.endPos);
+}
+
+bool RunNext(Engine &e, const DecodedStatement &d) {
+	CallStack &c = e.calls;
+	const int depth = c.game.depth;
+	if (depth < kForFrameSize || c.game.entries[depth - 1] > 0) return false;
+	const int32_t *frame = &c.game.entries[depth - kForFrameSize];
+	const int32_t var = frame[0], end = frame[1], step = frame[2];
+	if (var < 0 || var >= kVariableCount) return false;
+	int32_t &v = e.vars.numeric[var];
+	// As CmdNext: a step that carries the counter past the 32-bit range ends the loop.
+	const int64_t sum = int64_t{v} + step;
+	const bool wrapped = sum != static_cast<int32_t>(sum);
+	v = WrapAdd(v, step);
+	Limits(e);
+	if (wrapped || LoopEnded(v, end, step)) {
+		c.game.depth -= kForFrameSize;
+		return Done(e, d.operandPos);
+	}
+	return Done(e, -frame[3]);
+}
+
+bool DecodeBreak(Decoder &d, DecodedStatement &out) {
+	d.SkipBlanks();
+	if (d.Peek() == '*') {
+		out.kind = 1;
+		out.labels.resize(1);
+		return DecodeLabel(d, out.labels[0]);
+	}
+	out.altPos = SkipPastNextPos(d.e.script, d.pos);
+	return out.altPos >= 0;
+}
+
+bool RunBreak(Engine &e, const DecodedStatement &d) {
+	CallStack &c = e.calls;
+	if (c.game.depth < kForFrameSize || c.game.entries[c.game.depth - 1] > 0) return false;
+	if (d.kind) {
+		int row;
+		if (!EvalLabel(e, d.labels[0], row)) return false;
+		c.game.depth -= kForFrameSize;
+		JumpToRow(e, row);
+		return true;
+	}
+	c.game.depth -= kForFrameSize;
+	return Done(e, d.altPos);
+}
+
+// The comparisons in ReadCompare's order.
+enum Compare : uint8_t { kEqual, kNotEqual, kGreater, kGreaterEqual, kLess, kLessEqual, kNever };
+
+bool DecodeCompare(Decoder &d, uint8_t &out) {
+	d.SkipBlanks();
+	uint8_t a = d.Peek(), b = d.At(1);
+	auto take = [&](int n, Compare c) {
+		d.pos += n;
+		out = c;
+		return true;
+	};
+	switch (a) {
+	case '=': return take(b == '=' ? 2 : 1, kEqual);
+	case '!': return b == '=' ? take(2, kNotEqual) : take(0, kNever);
+	case '<':
+		if (b == '>') return take(2, kNotEqual);
+		return b == '=' ? take(2, kLessEqual) : take(1, kLess);
+	case '>': return b == '=' ? take(2, kGreaterEqual) : take(1, kGreater);
+	default: return false;
+	}
+}
+
+bool DecodeCondition(Decoder &d, DecodedStatement &out) {
+	for (;;) {
+		ConditionTerm t;
+		d.SkipBlanks();
+		uint8_t b = d.Peek();
+		if (b == 'f' || b == 'l') return false;  // fchk and lchk keep being read from the text
+		t.isString = b == '"' || b == '$';
+		if (t.isString ? !DecodeStrExpr(d, t.leftStr) : !DecodeExpr(d, t.leftNum)) return false;
+		if (!DecodeCompare(d, t.compare)) return false;
+		if (t.compare != kNever && (t.isString ? !DecodeStrExpr(d, t.rightStr) : !DecodeExpr(d, t.rightNum)))
+			return false;
+		d.SkipBlanks();
+		t.more = d.Peek() == '&';
+		if (t.more) d.pos += d.At(1) == '&' ? 2 : 1;
+		out.terms.push_back(std::move(t));
+		if (!out.terms.back().more) break;
+	}
+	out.endPos = d.pos;
+	// A false condition skips the rest of the line (the terms never leave it).
+	int32_t p = out.operandPos;
+	const ScriptText &s = d.e.script;
+	while (s.Byte(p) != '\n' && s.Byte(p) != '\0') ++p;
+	out.altPos = s.Byte(p) == '\n' ? p + 1 : p;
+	return true;
+}
+
+inline bool Holds(uint8_t c, int order) {
+	switch (c) {
+	case kEqual: return order == 0;
+	case kNotEqual: return order != 0;
+	case kGreater: return order > 0;
+	case kGreaterEqual: return order >= 0;
+	case kLess: return order < 0;
+	case kLessEqual: return order <= 0;
+	default: return false;
+	}
+}
+
+template <bool Negated>
+bool RunCondition(Engine &e, const DecodedStatement &d) {
+	for (const ConditionTerm &t : d.terms) {
+		bool holds = false;
+		if (t.compare != kNever) {
+			if (t.isString) {
+				std::string_view a, b;
+				if (!EvalStr(e, t.leftStr, gScratch[0], a) || !EvalStr(e, t.rightStr, gScratch[1], b)) return false;
+				holds = Holds(t.compare, a.compare(b));
+			} else {
+				int32_t a, b;
+				if (!EvalNum(e, t.leftNum, a) || !EvalNum(e, t.rightNum, b)) return false;
+				holds = Holds(t.compare, a < b ? -1 : a > b ? 1 : 0);
+			}
+		} else {
+			// '!' without '=': the left side was read, the term does not hold.
+			std::string_view a;
+			int32_t n;
+			if (t.isString ? !EvalStr(e, t.leftStr, gScratch[0], a) : !EvalNum(e, t.leftNum, n)) return false;
+		}
+		if (holds == Negated) return Done(e, d.altPos);
+		if (!t.more) return Done(e, d.endPos);
+	}
+	return Done(e, d.endPos);
+}
+
+
+bool DecodeNone(Decoder &, DecodedStatement &) { return true; }
+
+// [SECTION] getparam
+
+enum ParamKind : uint8_t { kParamString, kParamNumber, kParamNumericRef, kParamStringRef };
+
+bool DecodeGetparam(Decoder &d, DecodedStatement &out) {
+	for (;;) {
+		d.SkipBlanks();
+		uint8_t b = d.Peek();
+		NumCode var;
+		if (b == '$' || b == '%') {
+			out.paramKinds.push_back(b == '$' ? kParamString : kParamNumber);
+			if (!DecodeVarRef(d, b, var)) return false;
+		} else if (b == 'i' || b == 's') {
+			out.paramKinds.push_back(b == 'i' ? kParamNumericRef : kParamStringRef);
+			++d.pos;
+			if (!DecodeVarRef(d, '%', var)) return false;
+		} else {
+			return false;
+		}
+		out.nums.push_back(std::move(var));
+		d.SkipBlanks();
+		if (d.Peek() != ',') return true;
+		d.ExpectComma();
+	}
+}
+
+bool DecodeCallerArgs(Engine &e, const DecodedStatement &d, int32_t caller, CallerArgs &out) {
+	Decoder c{e, caller};
+	const size_t n = d.paramKinds.size();
+	out.nums.resize(n);
+	out.strs.resize(n);
+	out.labelNames.resize(n);
+	out.isLabel.assign(n, 0);
+	for (size_t k = 0; k < n; ++k) {
+		switch (d.paramKinds[k]) {
+		case kParamString:
+			c.SkipBlanks();
+			if (c.Peek() == '*') {
+				// A label is passed as its token: lower case, with the '*' in front.
+				++c.pos;
+				c.SkipBlanks();
+				int32_t start = c.pos;
+				std::string token;
+				if (!c.TokenAt(token)) return false;
+				out.labelNames[k] = '*';
+				out.labelNames[k] += LowerAscii(std::string_view(e.script.At(start), c.pos - start));
+				c.SkipBlanks();
+				out.isLabel[k] = 1;
+			} else if (!DecodeStrExpr(c, out.strs[k])) {
+				return false;
+			}
+			break;
+		case kParamNumber:
+			if (!DecodeExpr(c, out.nums[k])) return false;
+			break;
+		default:
+			c.SkipBlanks();
+			if (c.Peek() != (d.paramKinds[k] == kParamNumericRef ? '%' : '$')) return false;
+			++c.pos;
+			if (!DecodeTerm(c, out.nums[k])) return false;
+			c.SkipBlanks();
+			break;
+		}
+		if (k + 1 < n && !c.ExpectComma()) return false;
+	}
+	out.endPos = c.pos;
+	return true;
+}
+
+bool RunGetparam(Engine &e, const DecodedStatement &d) {
+	CallStack &c = e.calls;
+	int i = c.game.depth - 1;
+	while (i >= 0 && c.game.entries[i] <= 0) i -= kForFrameSize;
+	if (i < 0) return false;
+	const int32_t caller = c.game.entries[i];
+	const CallerArgs *args = caller == d.lastCaller ? d.lastArgs : FindOrDecodeCallerArgs(e, d, caller);
+	if (!args) return false;
+	d.lastCaller = caller;
+	d.lastArgs = args;
+	// Each parameter is stored as it is read (a later argument may read it);
+	// on an error the stores are undone and the text reports it.
+	static std::vector<std::pair<int32_t, int32_t>> savedNumbers;
+	static std::vector<std::pair<int32_t, std::string>> savedStrings;
+	savedNumbers.clear();
+	savedStrings.clear();
+	auto undo = [&] {
+		for (auto it = savedNumbers.rbegin(); it != savedNumbers.rend(); ++it) e.vars.numeric[it->first] = it->second;
+		for (auto it = savedStrings.rbegin(); it != savedStrings.rend(); ++it) e.vars.string[it->first].swap(it->second);
+		return false;
+	};
+	for (size_t k = 0; k < d.paramKinds.size(); ++k) {
+		int32_t var;
+		if (!EvalVarNumber(e, d.nums[k], var)) return undo();
+		if (d.paramKinds[k] == kParamString) {
+			std::string_view v;
+			if (args->isLabel[k]) v = args->labelNames[k];
+			else if (!EvalStr(e, args->strs[k], gScratch[0], v)) return undo();
+			savedStrings.emplace_back(var, e.vars.string[var]);
+			e.vars.string[var].assign(v);
+		} else {
+			int32_t v;
+			if (!EvalNum(e, args->nums[k], v)) return undo();
+			savedNumbers.emplace_back(var, e.vars.numeric[var]);
+			e.vars.numeric[var] = v;
+		}
+	}
+	c.game.entries[i] = args->endPos;
+	return Done(e, d.endPos);
+}
+
+// [SECTION] The cache
+
+bool RunUserCommand(Engine &e, const DecodedStatement &d) {
+	CallStack &c = e.calls;
+	if (c.game.depth >= kCallStackSize || d.kind < 0) return false;
+	c.game.entries[c.game.depth++] = d.operandPos;
+	JumpToRow(e, d.kind);
+	return true;
+}
+
+struct DecodeRow {
+	KeywordHandler handler;
+	bool (*decode)(Decoder &d, DecodedStatement &out);
+	DecodedRun run;
+};
+
+const DecodeRow kDecodeRows[] = {
+	{CmdMov, DecodeMov, RunMov},
+	{CmdAdd, DecodeCompute<kAdd>, RunCompute<kAdd>},
+	{CmdSub, DecodeCompute<kSub>, RunCompute<kSub>},
+	{CmdMul, DecodeCompute<kMul>, RunCompute<kMul>},
+	{CmdDiv, DecodeCompute<kDiv>, RunCompute<kDiv>},
+	{CmdMod, DecodeCompute<kMod>, RunCompute<kMod>},
+	{CmdInc, DecodeCompute<kInc>, RunCompute<kInc>},
+	{CmdDec, DecodeCompute<kDec>, RunCompute<kDec>},
+	{CmdItoa, DecodeString1<kItoa>, RunString1<kItoa>},
+	{CmdAtoi, DecodeString1<kAtoi>, RunString1<kAtoi>},
+	{CmdLen, DecodeString1<kLen>, RunString1<kLen>},
+	{CmdMid, DecodeMid, RunMid},
+	{CmdCmp, DecodeCmp, RunCmp},
+	{CmdGoto, DecodeGoto, RunGoto},
+	{CmdGosub, DecodeGoto, RunGosub},
+	{CmdReturn, DecodeReturn, RunReturn},
+	{CmdFor, DecodeFor, RunFor},
+	{CmdNext, DecodeNone, RunNext},
+	{CmdBreak, DecodeBreak, RunBreak},
+	{CmdIf, DecodeCondition, RunCondition<false>},
+	{CmdNotif, DecodeCondition, RunCondition<true>},
+	{CmdGetparam, DecodeGetparam, RunGetparam},
+};
+
+// Our bound on the forms kept; past it they are all dropped and made again.
+constexpr size_t kMaxDecodedStatements = size_t{1} << 20;
+
+std::unique_ptr<DecodedStatement> Decode(Engine &e, int32_t operandPos, const KeywordEntry *keyword,
+                                         std::string_view name) {
+	auto out = std::make_unique<DecodedStatement>();
+	out->keyword = keyword;
+	out->operandPos = operandPos;
+	if (!keyword) {
+		out->name = name;
+		out->kind = FindLabel(e.script, name);
+		out->run = RunUserCommand;
+		return out;
+	}
+	for (const DecodeRow &row : kDecodeRows) {
+		if (row.handler != keyword->handler) continue;
+		Decoder d{e, operandPos};
+		if (!row.decode(d, *out)) return nullptr;
+		out->endPos = d.pos;
+		out->run = row.run;
+		return out;
+	}
+	return nullptr;
+}
+
+}  // namespace
+
+const DecodedStatement *FindOrDecode(Engine &e, int32_t start, int32_t operandPos, const KeywordEntry *keyword,
+                                     std::string_view name) {
+	StatementCache &cache = e.exec.statementCache;
+	auto it = cache.forms.find(start);
+	if (it != cache.forms.end()) return it->second.get();
+	if (cache.forms.size() >= kMaxDecodedStatements) DropDecodedStatements(e);
+	auto form = Decode(e, operandPos, keyword, name);
+	const DecodedStatement *d = form.get();
+	cache.forms.emplace(start, std::move(form));
+	return d;
+}
+
+const CallerArgs *FindOrDecodeCallerArgs(Engine &e, const DecodedStatement &d, int32_t caller) {
+	StatementCache &cache = e.exec.statementCache;
+	const uint64_t key = (uint64_t{static_cast<uint32_t>(d.operandPos)} << 32) | static_cast<uint32_t>(caller);
+	auto it = cache.callerArgs.find(key);
+	if (it != cache.callerArgs.end()) return it->second.get();
+	auto args = std::make_unique<CallerArgs>();
+	if (!DecodeCallerArgs(e, d, caller, *args)) args.reset();
+	const CallerArgs *p = args.get();
+	cache.callerArgs.emplace(key, std::move(args));
+	return p;
+}
+
+void RunFromText(Engine &e, const DecodedStatement &d) {
+	e.script.pos = d.operandPos;
+	if (d.keyword) {
+		d.keyword->handler(e);
+		return;
+	}
+	PushCall(e.calls, e.script.pos, "defsub文のせいでスタックが溢れました。");
+	GotoLabel(e.script, d.name);
+}
+
+void DropDecodedStatements(Engine &e) {
+	// The getparam forms remember their last caller's arguments: both go together.
+	e.exec.statementCache.forms.clear();
+	e.exec.statementCache.callerArgs.clear();
+	e.exec.dispatchMemo.fill(DispatchMemo{});
+}
+
+}  // namespace velmarin

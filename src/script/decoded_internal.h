@@ -1,0 +1,76 @@
+// script/decoded_internal.h: the decoder's cursor and the fast evaluation
+// shared by the decoded operands and commands (statement_cache.h).
+#pragma once
+#include <string>
+
+#include "app/engine.h"
+#include "script/statement_cache.h"
+#include "script/variables.h"
+
+namespace velmarin {
+
+// Reads the script as the text readers do, at its own position, and never
+// reports: anything a reader would report makes the decoding fail.
+struct Decoder {
+	Engine &e;
+	int32_t pos;
+	int nesting = 0;
+
+	uint8_t Peek() const { return e.script.Byte(pos); }
+	uint8_t At(int32_t k) const { return e.script.Byte(pos + k); }
+	void SkipBlanks() {
+		while (Peek() == ' ' || Peek() == '\t') ++pos;
+	}
+	bool ExpectComma() {
+		SkipBlanks();
+		if (Peek() != ',') return false;
+		++pos;
+		SkipBlanks();
+		return true;
+	}
+	// A token at pos (no blanks skipped), lower case; false when too long.
+	bool TokenAt(std::string &out);
+	// Blanks, a token, blanks.
+	bool Token(std::string &out) {
+		SkipBlanks();
+		if (!TokenAt(out)) return false;
+		SkipBlanks();
+		return true;
+	}
+};
+
+bool DecodeTerm(Decoder &d, NumCode &out);
+bool DecodeExpr(Decoder &d, NumCode &out);
+bool DecodeStrOperand(Decoder &d, StrCode &out);
+bool DecodeStrExpr(Decoder &d, StrCode &out);
+bool DecodeLabel(Decoder &d, LabelCode &out);
+// '%' (or '$') and the variable number as a term; false when the mark is missing.
+bool DecodeVarRef(Decoder &d, uint8_t mark, NumCode &out);
+// The array reference after its '?' (ReadArrayRef); `count` dimensions, or one fewer for a row.
+bool DecodeArrayRef(Decoder &d, NumCode &indices, int32_t &arrayIndex, bool rowForm = false);
+// Where the text's SkipPastNext stops from `pos`; -1 when it would report.
+int32_t SkipPastNextPos(const ScriptText &s, int32_t pos);
+
+inline bool EvalNum(Engine &e, const NumCode &c, int32_t &out) {
+	if (c.shape == NumOp::Const) {
+		out = c.first.value;
+		return true;
+	}
+	if (c.shape == NumOp::Var) {
+		out = e.vars.numeric[static_cast<uint32_t>(c.first.value)];
+		return true;
+	}
+	return EvalNumSlow(e, c, out);
+}
+
+// A variable number from code: false when outside the store.
+inline bool EvalVarNumber(Engine &e, const NumCode &c, int32_t &out) {
+	return EvalNum(e, c, out) && out >= 0 && out < kVariableCount;
+}
+
+// Runs code, leaving its values on `stack` (kMaxDecodedStack entries).
+bool RunCode(Engine &e, const NumCode &c, int32_t *stack, int &top);
+// The offset of an element; false when an index is out of its bound.
+bool ArrayOffset(const ArrayDef &a, const int32_t *index, int count, size_t &offset);
+
+}  // namespace velmarin
