@@ -42,23 +42,23 @@ inline bool Done(Engine &e, int32_t pos) {
 
 // [SECTION] Assignment and arithmetic
 
-enum MovForm { kMovNumber, kMovString, kMovArray };
+bool RunMovNumber(Engine &e, const DecodedStatement &d);
+bool RunMovString(Engine &e, const DecodedStatement &d);
+bool RunMovArray(Engine &e, const DecodedStatement &d);
 
 bool DecodeMov(Decoder &d, DecodedStatement &out) {
-	out.nums.resize(2);
 	d.SkipBlanks();
 	switch (d.Peek()) {
 	case '%':
-		out.kind = kMovNumber;
+		out.run = RunMovNumber;
 		if (!DecodeVarRef(d, '%', out.nums[0]) || !d.ExpectComma()) return false;
 		return DecodeExpr(d, out.nums[1]);
 	case '$':
-		out.kind = kMovString;
-		out.strs.resize(1);
+		out.run = RunMovString;
 		if (!DecodeVarRef(d, '$', out.nums[0]) || !d.ExpectComma()) return false;
 		return DecodeStrExpr(d, out.strs[0]);
 	case '?': {
-		out.kind = kMovArray;
+		out.run = RunMovArray;
 		++d.pos;
 		if (!DecodeArrayRef(d, out.nums[0], out.array)) return false;
 		out.count = static_cast<int32_t>(d.e.vars.arrays[static_cast<size_t>(out.array)].bounds.size());
@@ -70,43 +70,49 @@ bool DecodeMov(Decoder &d, DecodedStatement &out) {
 	}
 }
 
-bool RunMov(Engine &e, const DecodedStatement &d) {
+bool RunMovNumber(Engine &e, const DecodedStatement &d) {
 	int32_t var, value;
-	switch (d.kind) {
-	case kMovNumber:
-		if (!EvalVarNumber(e, d.nums[0], var) || !EvalNum(e, d.nums[1], value)) return false;
-		e.vars.numeric[var] = value;
-		Limits(e);
-		return Done(e, d.endPos);
-	case kMovString: {
-		std::string_view v;
-		if (!EvalVarNumber(e, d.nums[0], var) || !EvalStr(e, d.strs[0], gScratch[0], v)) return false;
-		e.vars.string[var].assign(v);
-		return Done(e, d.endPos);
-	}
-	default: {
-		int32_t index[kMaxDecodedStack];
-		int top;
-		if (!RunCode(e, d.nums[0], index, top)) return false;
-		ArrayDef &a = e.vars.arrays[static_cast<size_t>(d.array)];
-		size_t offset;
-		if (!ArrayOffset(a, index, d.count, offset) || !EvalNum(e, d.nums[1], value)) return false;
-		a.elements[offset] = value;
-		return Done(e, d.endPos);
-	}
-	}
+	if (!EvalVarNumber(e, d.nums[0], var) || !EvalNum(e, d.nums[1], value)) return false;
+	e.vars.numeric[var] = value;
+	Limits(e);
+	return Done(e, d.endPos);
+}
+
+bool RunMovString(Engine &e, const DecodedStatement &d) {
+	int32_t var;
+	std::string_view v;
+	if (!EvalVarNumber(e, d.nums[0], var) || !EvalStr(e, d.strs[0], gScratch[0], v)) return false;
+	e.vars.string[var].assign(v);
+	return Done(e, d.endPos);
+}
+
+bool RunMovArray(Engine &e, const DecodedStatement &d) {
+	int32_t index[kMaxDecodedStack], value;
+	int top;
+	if (!RunCode(e, d.nums[0], index, top)) return false;
+	ArrayDef &a = e.vars.arrays[static_cast<size_t>(d.array)];
+	size_t offset;
+	if (!ArrayOffset(a, index, d.count, offset) || !EvalNum(e, d.nums[1], value)) return false;
+	a.elements[offset] = value;
+	return Done(e, d.endPos);
 }
 
 // add, sub, mul, div, mod, inc, dec on a numeric variable.
 enum ComputeOp { kAdd, kSub, kMul, kDiv, kMod, kInc, kDec };
 
+bool RunAddString(Engine &e, const DecodedStatement &d) {
+	int32_t var;
+	std::string_view v;
+	if (!EvalVarNumber(e, d.nums[0], var) || !EvalStr(e, d.strs[0], gScratch[0], v)) return false;
+	e.vars.string[var].append(v);
+	return Done(e, d.endPos);
+}
+
 template <int Op>
 bool DecodeCompute(Decoder &d, DecodedStatement &out) {
-	out.nums.resize(2);
 	d.SkipBlanks();
 	if (Op == kAdd && d.Peek() == '$') {
-		out.kind = 1;
-		out.strs.resize(1);
+		out.run = RunAddString;
 		if (!DecodeVarRef(d, '$', out.nums[0]) || !d.ExpectComma()) return false;
 		return DecodeStrExpr(d, out.strs[0]);
 	}
@@ -119,12 +125,6 @@ template <int Op>
 bool RunCompute(Engine &e, const DecodedStatement &d) {
 	int32_t var, value = 1;
 	if (!EvalVarNumber(e, d.nums[0], var)) return false;
-	if (Op == kAdd && d.kind == 1) {
-		std::string_view v;
-		if (!EvalStr(e, d.strs[0], gScratch[0], v)) return false;
-		e.vars.string[var].append(v);
-		return Done(e, d.endPos);
-	}
 	if (Op != kInc && Op != kDec && !EvalNum(e, d.nums[1], value)) return false;
 	int32_t &v = e.vars.numeric[var];
 	switch (Op) {
@@ -151,8 +151,6 @@ enum StringOp { kItoa, kAtoi, kLen };
 
 template <int Op>
 bool DecodeString1(Decoder &d, DecodedStatement &out) {
-	out.nums.resize(2);
-	out.strs.resize(1);
 	if (!DecodeVarRef(d, Op == kItoa ? '$' : '%', out.nums[0]) || !d.ExpectComma()) return false;
 	return Op == kItoa ? DecodeExpr(d, out.nums[1]) : DecodeStrExpr(d, out.strs[0]);
 }
@@ -182,8 +180,6 @@ bool RunString1(Engine &e, const DecodedStatement &d) {
 }
 
 bool DecodeMid(Decoder &d, DecodedStatement &out) {
-	out.nums.resize(3);
-	out.strs.resize(1);
 	return DecodeVarRef(d, '$', out.nums[0]) && d.ExpectComma() && DecodeStrExpr(d, out.strs[0]) &&
 	       d.ExpectComma() && DecodeExpr(d, out.nums[1]) && d.ExpectComma() && DecodeExpr(d, out.nums[2]);
 }
@@ -200,8 +196,6 @@ bool RunMid(Engine &e, const DecodedStatement &d) {
 }
 
 bool DecodeCmp(Decoder &d, DecodedStatement &out) {
-	out.nums.resize(1);
-	out.strs.resize(2);
 	return DecodeVarRef(d, '%', out.nums[0]) && d.ExpectComma() && DecodeStrExpr(d, out.strs[0]) &&
 	       d.ExpectComma() && DecodeStrExpr(d, out.strs[1]);
 }
@@ -220,20 +214,19 @@ bool RunCmp(Engine &e, const DecodedStatement &d) {
 // [SECTION] Control flow
 
 bool DecodeGoto(Decoder &d, DecodedStatement &out) {
-	out.labels.resize(1);
-	return DecodeLabel(d, out.labels[0]);
+	return DecodeLabel(d, out.label);
 }
 
 bool RunGoto(Engine &e, const DecodedStatement &d) {
 	int row;
-	if (!EvalLabel(e, d.labels[0], row)) return false;
+	if (!EvalLabel(e, d.label, row)) return false;
 	JumpToRow(e, row);
 	return true;
 }
 
 bool RunGosub(Engine &e, const DecodedStatement &d) {
 	int row;
-	if (e.calls.game.depth > kCallStackSize - 1 || !EvalLabel(e, d.labels[0], row)) return false;
+	if (e.calls.game.depth > kCallStackSize - 1 || !EvalLabel(e, d.label, row)) return false;
 	e.calls.game.entries[e.calls.game.depth++] = d.endPos;
 	JumpToRow(e, row);
 	return true;
@@ -244,8 +237,7 @@ bool DecodeReturn(Decoder &d, DecodedStatement &out) {
 	uint8_t b = d.Peek();
 	out.kind = b != '\n' && b != ':' && b != ';' && b != '\0';
 	if (!out.kind) return true;
-	out.labels.resize(1);
-	return DecodeLabel(d, out.labels[0]);
+	return DecodeLabel(d, out.label);
 }
 
 // The depth below the for frames on top, when a return position is there; -1 otherwise.
@@ -261,7 +253,7 @@ bool RunReturn(Engine &e, const DecodedStatement &d) {
 	if (depth < 0) return false;
 	if (d.kind) {
 		int row;
-		if (!EvalLabel(e, d.labels[0], row)) return false;
+		if (!EvalLabel(e, d.label, row)) return false;
 		c.game.depth = depth - 1;
 		JumpToRow(e, row);
 		return true;
@@ -272,7 +264,6 @@ bool RunReturn(Engine &e, const DecodedStatement &d) {
 }
 
 bool DecodeFor(Decoder &d, DecodedStatement &out) {
-	out.nums.resize(4);
 	d.SkipBlanks();
 	if (d.Peek() != '%') return false;
 	++d.pos;
@@ -344,8 +335,7 @@ bool DecodeBreak(Decoder &d, DecodedStatement &out) {
 	d.SkipBlanks();
 	if (d.Peek() == '*') {
 		out.kind = 1;
-		out.labels.resize(1);
-		return DecodeLabel(d, out.labels[0]);
+		return DecodeLabel(d, out.label);
 	}
 	out.altPos = SkipPastNextPos(d.e.script, d.pos);
 	return out.altPos >= 0;
@@ -356,7 +346,7 @@ bool RunBreak(Engine &e, const DecodedStatement &d) {
 	if (c.game.depth < kForFrameSize || c.game.entries[c.game.depth - 1] > 0) return false;
 	if (d.kind) {
 		int row;
-		if (!EvalLabel(e, d.labels[0], row)) return false;
+		if (!EvalLabel(e, d.label, row)) return false;
 		c.game.depth -= kForFrameSize;
 		JumpToRow(e, row);
 		return true;
@@ -413,6 +403,8 @@ bool DecodeCondition(Decoder &d, DecodedStatement &out) {
 	return true;
 }
 
+
+
 inline bool Holds(uint8_t c, int order) {
 	switch (c) {
 	case kEqual: return order == 0;
@@ -423,6 +415,15 @@ inline bool Holds(uint8_t c, int order) {
 	case kLessEqual: return order <= 0;
 	default: return false;
 	}
+}
+
+// One numeric comparison: the usual condition.
+template <bool Negated>
+bool RunNumericCondition(Engine &e, const DecodedStatement &d) {
+	const ConditionTerm &t = d.terms[0];
+	int32_t a, b;
+	if (!EvalNum(e, t.leftNum, a) || !EvalNum(e, t.rightNum, b)) return false;
+	return Done(e, Holds(t.compare, a < b ? -1 : a > b ? 1 : 0) == Negated ? d.altPos : d.endPos);
 }
 
 template <bool Negated>
@@ -452,6 +453,14 @@ bool RunCondition(Engine &e, const DecodedStatement &d) {
 }
 
 
+template <bool Negated>
+bool DecodeConditionFor(Decoder &d, DecodedStatement &out) {
+	if (!DecodeCondition(d, out)) return false;
+	const ConditionTerm &t = out.terms[0];
+	if (out.terms.size() == 1 && !t.isString && t.compare != kNever) out.run = RunNumericCondition<Negated>;
+	return true;
+}
+
 bool DecodeNone(Decoder &, DecodedStatement &) { return true; }
 
 // [SECTION] getparam
@@ -473,7 +482,7 @@ bool DecodeGetparam(Decoder &d, DecodedStatement &out) {
 		} else {
 			return false;
 		}
-		out.nums.push_back(std::move(var));
+		out.params.push_back(std::move(var));
 		d.SkipBlanks();
 		if (d.Peek() != ',') return true;
 		d.ExpectComma();
@@ -546,7 +555,7 @@ bool RunGetparam(Engine &e, const DecodedStatement &d) {
 	};
 	for (size_t k = 0; k < d.paramKinds.size(); ++k) {
 		int32_t var;
-		if (!EvalVarNumber(e, d.nums[k], var)) return undo();
+		if (!EvalVarNumber(e, d.params[k], var)) return undo();
 		if (d.paramKinds[k] == kParamString) {
 			std::string_view v;
 			if (args->isLabel[k]) v = args->labelNames[k];
@@ -581,7 +590,7 @@ struct DecodeRow {
 };
 
 const DecodeRow kDecodeRows[] = {
-	{CmdMov, DecodeMov, RunMov},
+	{CmdMov, DecodeMov, nullptr},
 	{CmdAdd, DecodeCompute<kAdd>, RunCompute<kAdd>},
 	{CmdSub, DecodeCompute<kSub>, RunCompute<kSub>},
 	{CmdMul, DecodeCompute<kMul>, RunCompute<kMul>},
@@ -600,8 +609,8 @@ const DecodeRow kDecodeRows[] = {
 	{CmdFor, DecodeFor, RunFor},
 	{CmdNext, DecodeNone, RunNext},
 	{CmdBreak, DecodeBreak, RunBreak},
-	{CmdIf, DecodeCondition, RunCondition<false>},
-	{CmdNotif, DecodeCondition, RunCondition<true>},
+	{CmdIf, DecodeConditionFor<false>, RunCondition<false>},
+	{CmdNotif, DecodeConditionFor<true>, RunCondition<true>},
 	{CmdGetparam, DecodeGetparam, RunGetparam},
 };
 
@@ -624,7 +633,7 @@ std::unique_ptr<DecodedStatement> Decode(Engine &e, int32_t operandPos, const Ke
 		Decoder d{e, operandPos};
 		if (!row.decode(d, *out)) return nullptr;
 		out->endPos = d.pos;
-		out->run = row.run;
+		if (!out->run) out->run = row.run;  // a decoder may choose the runner of its form
 		return out;
 	}
 	return nullptr;

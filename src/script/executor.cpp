@@ -24,23 +24,27 @@ inline bool IsCommandStart(uint8_t b) {
 	return (l >= 'a' && l <= 'z') || b == '_';
 }
 
-void RunCommandStatement(Engine &e, bool defineMode) {
+// The script and the user commands do not change during the game, so a
+// statement at the same position dispatches the same way, and runs its
+// decoded form when it has one. A trace of commands or reads goes through
+// Dispatch and the text readers. False: the statement must be read.
+inline bool RunMemoized(Engine &e, bool defineMode) {
+	ScriptText &s = e.script;
+	const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
+	if (memo.pos != s.pos || defineMode || e.app.resetPending || e.exec.traceCommands || e.exec.readTrace) return false;
+	if (const DecodedStatement *d = memo.decoded) {
+		if (!d->run(e, *d)) RunFromText(e, *d);
+		return true;
+	}
+	s.pos = memo.operandPos;
+	memo.keyword->handler(e);
+	return true;
+}
+
+[[gnu::noinline]] void RunCommandStatement(Engine &e, bool defineMode) {
 	ScriptText &s = e.script;
 	DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
-	// The script and the user commands do not change during the game, so a
-	// statement at the same position dispatches the same way, and runs its
-	// decoded form when it has one. A trace of commands or reads goes through
-	// Dispatch and the text readers.
 	const bool fast = !defineMode && !e.app.resetPending && !e.exec.traceCommands && !e.exec.readTrace;
-	if (fast && memo.pos == s.pos) {
-		if (const DecodedStatement *d = memo.decoded) {
-			if (!d->run(e, *d)) RunFromText(e, *d);
-			return;
-		}
-		s.pos = memo.operandPos;
-		memo.keyword->handler(e);
-		return;
-	}
 	int32_t start = s.pos;
 	Token token;
 	ReadToken(s, token);
@@ -112,7 +116,7 @@ void RunStatements(Engine &e, bool defineMode) {
 			break;
 		default:
 			if (IsCommandStart(b)) {
-				RunCommandStatement(e, defineMode);
+				if (!RunMemoized(e, defineMode)) RunCommandStatement(e, defineMode);
 				if ((defineMode && e.exec.gameReached) || e.app.quit) return;
 			} else if (TextTagAhead(e, tags)) {
 				RunTextTag(e, tags);

@@ -24,6 +24,7 @@
 // "[[...]]"); a command can cover those bytes only when a jump lands inside
 // it (jumpf's '~' in a literal), so every rewrite drops the forms too.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -113,12 +114,13 @@ struct DecodedStatement {
 	int32_t array = -1;                     // an array target: its row in vars.arrays
 	int32_t count = 0;                      // and its number of indices
 	std::string name;                       // a user command's name
-	std::vector<NumCode> nums;
-	std::vector<StrCode> strs;
-	std::vector<LabelCode> labels;
+	std::array<NumCode, 4> nums;
+	std::array<StrCode, 2> strs;
+	LabelCode label;
 	std::vector<ConditionTerm> terms;
 	// getparam: the parameter list, and its last caller's decoded arguments.
 	std::vector<uint8_t> paramKinds;
+	std::vector<NumCode> params;  // each parameter's variable number
 	mutable int32_t lastCaller = -1;
 	mutable const CallerArgs *lastArgs = nullptr;
 };
