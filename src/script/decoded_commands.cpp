@@ -277,7 +277,7 @@ bool DecodeFor(Decoder &d, DecodedStatement &out) {
 	if (d.Peek() == 's') {
 		if (!d.Token(token) || token != "step" || !DecodeExpr(d, out.nums[3])) return false;
 	} else {
-		out.nums[3].shape = NumOp::Const;
+		out.nums[3].shape = NumShape::Const;
 		out.nums[3].first = NumInstr{NumOp::Const, 0, 1};
 	}
 	// The end and the step are read after the start is stored: they must not fail.
@@ -484,7 +484,13 @@ bool DecodeGetparam(Decoder &d, DecodedStatement &out) {
 		}
 		out.params.push_back(std::move(var));
 		d.SkipBlanks();
-		if (d.Peek() != ',') return true;
+		if (d.Peek() != ',') {
+			out.constantParams = true;
+			for (size_t k = 0; k < out.params.size(); ++k)
+				out.constantParams &= out.paramKinds[k] != kParamString && out.params[k].shape == NumShape::Const &&
+				                      out.params[k].first.value >= 0 && out.params[k].first.value < kVariableCount;
+			return true;
+		}
 		d.ExpectComma();
 	}
 }
@@ -529,6 +535,8 @@ bool DecodeCallerArgs(Engine &e, const DecodedStatement &d, int32_t caller, Call
 		if (k + 1 < n && !c.ExpectComma()) return false;
 	}
 	out.endPos = c.pos;
+	out.numbersOnly = true;
+	for (size_t k = 0; k < n; ++k) out.numbersOnly &= d.paramKinds[k] != kParamString && !out.nums[k].fallible;
 	return true;
 }
 
@@ -542,6 +550,16 @@ bool RunGetparam(Engine &e, const DecodedStatement &d) {
 	if (!args) return false;
 	d.lastCaller = caller;
 	d.lastArgs = args;
+	if (d.constantParams && args->numbersOnly) {
+		// Nothing can fail: each number stored as it is read.
+		for (size_t k = 0; k < d.paramKinds.size(); ++k) {
+			int32_t v;
+			EvalNum(e, args->nums[k], v);
+			e.vars.numeric[d.params[k].first.value] = v;
+		}
+		c.game.entries[i] = args->endPos;
+		return Done(e, d.endPos);
+	}
 	// Each parameter is stored as it is read (a later argument may read it);
 	// on an error the stores are undone and the text reports it.
 	static std::vector<std::pair<int32_t, int32_t>> savedNumbers;
@@ -679,6 +697,8 @@ void DropDecodedStatements(Engine &e) {
 	// The getparam forms remember their last caller's arguments: both go together.
 	e.exec.statementCache.forms.clear();
 	e.exec.statementCache.callerArgs.clear();
+	e.exec.statementCache.loggedRows.clear();
+	e.exec.statementCache.logSize = 0;
 	e.exec.dispatchMemo.fill(DispatchMemo{});
 }
 

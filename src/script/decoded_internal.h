@@ -51,16 +51,26 @@ bool DecodeArrayRef(Decoder &d, NumCode &indices, int32_t &arrayIndex, bool rowF
 // Where the text's SkipPastNext stops from `pos`; -1 when it would report.
 int32_t SkipPastNextPos(const ScriptText &s, int32_t pos);
 
+inline uint32_t Operand(const Engine &e, const NumInstr &i) {
+	return static_cast<uint32_t>(i.op == NumOp::Const ? i.value : e.vars.numeric[static_cast<uint32_t>(i.value)]);
+}
+
 inline bool EvalNum(Engine &e, const NumCode &c, int32_t &out) {
-	if (c.shape == NumOp::Const) {
+	switch (c.shape) {
+	case NumShape::Const:
 		out = c.first.value;
 		return true;
-	}
-	if (c.shape == NumOp::Var) {
+	case NumShape::Var:
 		out = e.vars.numeric[static_cast<uint32_t>(c.first.value)];
 		return true;
+	case NumShape::Binary: {
+		const uint32_t a = Operand(e, c.first), b = Operand(e, c.second);  // wrapping
+		out = static_cast<int32_t>(c.op == NumOp::Add ? a + b : c.op == NumOp::Sub ? a - b : a * b);
+		return true;
 	}
-	return EvalNumSlow(e, c, out);
+	default:
+		return EvalNumSlow(e, c, out);
+	}
 }
 
 // A variable number from code: false when outside the store.

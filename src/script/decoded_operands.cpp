@@ -295,10 +295,17 @@ bool Finish(NumCode &c) {
 		}
 		if (depth > c.maxStack) c.maxStack = depth;
 	}
-	c.shape = NumOp::Add;
-	if (c.code.size() == 1 && (c.code[0].op == NumOp::Const || c.code[0].op == NumOp::Var)) {
-		c.shape = c.code[0].op;
+	auto operand = [](const NumInstr &i) { return i.op == NumOp::Const || i.op == NumOp::Var; };
+	c.shape = NumShape::General;
+	if (c.code.size() == 1 && operand(c.code[0])) {
+		c.shape = c.code[0].op == NumOp::Const ? NumShape::Const : NumShape::Var;
 		c.first = c.code[0];
+	} else if (c.code.size() == 3 && operand(c.code[0]) && operand(c.code[1]) &&
+	           (c.code[2].op == NumOp::Add || c.code[2].op == NumOp::Sub || c.code[2].op == NumOp::Mul)) {
+		c.shape = NumShape::Binary;
+		c.first = c.code[0];
+		c.second = c.code[1];
+		c.op = c.code[2].op;
 	}
 	return c.maxStack <= kMaxDecodedStack;
 }
@@ -338,7 +345,7 @@ bool DecodeArrayRef(Decoder &d, NumCode &indices, int32_t &arrayIndex, bool rowF
 	int count = 0;
 	if (!ArrayRef(d, indices.code, indices.fallible, arrayIndex, count, rowForm)) return false;
 	if (!Finish(indices)) return false;
-	indices.shape = NumOp::Add;  // a list of indices, never one value
+	indices.shape = NumShape::General;  // a list of indices, never one value
 	return true;
 }
 
@@ -541,8 +548,18 @@ bool EvalLabel(Engine &e, const LabelCode &c, int &row) {
 
 void JumpToRow(Engine &e, int row) {
 	ScriptText &s = e.script;
+	StatementCache &c = e.exec.statementCache;
 	s.pos = s.labels[row].position;
+	// Nothing removes a name from the label log while a game runs, so a label
+	// logged once needs no second look; a log that shrank was replaced, and
+	// the marks go with it.
+	if (s.labelLog.names.size() < c.logSize) c.loggedRows.clear();
+	const size_t r = static_cast<size_t>(row);
+	if (r < c.loggedRows.size() && c.loggedRows[r]) return;
 	NameLogAdd(s.labelLog, s.labels[row].name);
+	if (c.loggedRows.size() <= r) c.loggedRows.resize(s.labels.size(), 0);
+	c.loggedRows[r] = 1;
+	c.logSize = s.labelLog.names.size();
 }
 
 }  // namespace velmarin

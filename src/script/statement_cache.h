@@ -57,11 +57,20 @@ struct NumInstr {
 	int32_t value = 0;
 };
 
+// What a numeric expression's code is, for the quick paths of the common ones.
+enum class NumShape : uint8_t {
+	Const,   // `first`
+	Var,     // `first`
+	Binary,  // `first` op `second`, each a Const or a Var; op Add, Sub or Mul
+	General,
+};
+
 // A numeric expression (or term) as postfix code.
 struct NumCode {
 	std::vector<NumInstr> code;
-	NumOp shape = NumOp::Add;  // Const or Var: the single instruction `first`; else general
-	NumInstr first{NumOp::Const};
+	NumShape shape = NumShape::General;
+	NumInstr first{NumOp::Const}, second{NumOp::Const};
+	NumOp op = NumOp::Add;
 	bool fallible = false;  // may meet an error at run time
 	int maxStack = 0;  // at most kMaxDecodedStack
 };
@@ -121,6 +130,7 @@ struct DecodedStatement {
 	// getparam: the parameter list, and its last caller's decoded arguments.
 	std::vector<uint8_t> paramKinds;
 	std::vector<NumCode> params;  // each parameter's variable number
+	bool constantParams = false;  // every parameter a numeric variable of constant number
 	mutable int32_t lastCaller = -1;
 	mutable const CallerArgs *lastArgs = nullptr;
 };
@@ -133,11 +143,16 @@ struct CallerArgs {
 	std::vector<std::string> labelNames;  // per parameter: "*name" when a label was passed
 	std::vector<uint8_t> isLabel;
 	int32_t endPos = 0;
+	bool numbersOnly = false;  // numeric arguments that cannot fail
 };
 
 struct StatementCache {
 	std::unordered_map<int32_t, std::unique_ptr<DecodedStatement>> forms;  // null: not decodable
 	std::unordered_map<uint64_t, std::unique_ptr<CallerArgs>> callerArgs;
+	// Labels the decoded jumps have added to the label log (by row), and the
+	// log's size then (see JumpToRow).
+	std::vector<uint8_t> loggedRows;
+	size_t logSize = 0;
 };
 
 // The decoded form of the statement at `start` (made now when there is
