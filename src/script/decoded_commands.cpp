@@ -80,8 +80,26 @@ bool RunMovNumber(Engine &e, const DecodedStatement &d) {
 
 bool RunMovString(Engine &e, const DecodedStatement &d) {
 	int32_t var;
+	const std::vector<StrPart> &parts = d.strs[0].parts;
+	if (!EvalVarNumber(e, d.nums[0], var)) return false;
+	constexpr size_t kDirect = 8;
+	if (parts.size() > 1 && parts.size() <= kDirect) {
+		// Joined straight into the variable when it is not one of the parts.
+		std::string_view v[kDirect];
+		bool self = false;
+		for (size_t k = 0; k < parts.size(); ++k) {
+			if (!EvalStrPart(e, parts[k], v[k])) return false;
+			self |= v[k].data() == e.vars.string[var].data();
+		}
+		if (!self) {
+			std::string &to = e.vars.string[var];
+			to.assign(v[0]);
+			for (size_t k = 1; k < parts.size(); ++k) to.append(v[k]);
+			return Done(e, d.endPos);
+		}
+	}
 	std::string_view v;
-	if (!EvalVarNumber(e, d.nums[0], var) || !EvalStr(e, d.strs[0], gScratch[0], v)) return false;
+	if (!EvalStr(e, d.strs[0], gScratch[0], v)) return false;
 	e.vars.string[var].assign(v);
 	return Done(e, d.endPos);
 }

@@ -80,6 +80,24 @@ inline bool EvalVarNumber(Engine &e, const NumCode &c, int32_t &out) {
 
 // Runs code, leaving its values on `stack` (kMaxDecodedStack entries).
 bool RunCode(Engine &e, const NumCode &c, int32_t *stack, int &top);
+inline bool EvalStrPart(Engine &e, const StrPart &p, std::string_view &out) {
+	if (!p.isVar) {
+		out = p.literal;
+		return true;
+	}
+	int32_t n;
+	if (!EvalVarNumber(e, p.number, n)) return false;
+	out = e.vars.string[n];
+	return true;
+}
+
+// A string expression's value: a view of the literal or the variable, or
+// the parts joined in `scratch`.
+inline bool EvalStr(Engine &e, const StrCode &c, std::string &scratch, std::string_view &out) {
+	if (c.parts.size() == 1) return EvalStrPart(e, c.parts[0], out);
+	return EvalStrSlow(e, c, scratch, out);
+}
+
 // The offset of an element; false when an index is out of its bound.
 bool ArrayOffset(const ArrayDef &a, const int32_t *index, int count, size_t &offset);
 

@@ -512,22 +512,11 @@ bool EvalNumSlow(Engine &e, const NumCode &c, int32_t &out) {
 	return true;
 }
 
-bool EvalStr(Engine &e, const StrCode &c, std::string &scratch, std::string_view &out) {
-	auto part = [&](const StrPart &p, std::string_view &v) {
-		if (!p.isVar) {
-			v = p.literal;
-			return true;
-		}
-		int32_t n;
-		if (!EvalVarNumber(e, p.number, n)) return false;
-		v = e.vars.string[n];
-		return true;
-	};
-	if (c.parts.size() == 1) return part(c.parts[0], out);
+bool EvalStrSlow(Engine &e, const StrCode &c, std::string &scratch, std::string_view &out) {
 	scratch.clear();
 	for (const StrPart &p : c.parts) {
 		std::string_view v;
-		if (!part(p, v)) return false;
+		if (!EvalStrPart(e, p, v)) return false;
 		scratch += v;
 	}
 	out = scratch;

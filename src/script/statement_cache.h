@@ -169,7 +169,7 @@ const CallerArgs *FindOrDecodeCallerArgs(Engine &e, const DecodedStatement &d, i
 
 // Evaluation of operands; false: an error the text reader reports.
 bool EvalNumSlow(Engine &e, const NumCode &c, int32_t &out);
-bool EvalStr(Engine &e, const StrCode &c, std::string &scratch, std::string_view &out);
+bool EvalStrSlow(Engine &e, const StrCode &c, std::string &scratch, std::string_view &out);
 bool EvalLabel(Engine &e, const LabelCode &c, int &row);
 void JumpToRow(Engine &e, int row);
 
