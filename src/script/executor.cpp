@@ -98,6 +98,11 @@ void RunStatements(Engine &e, bool defineMode) {
 		}
 		// Traps, save points and the read history join here as their subsystems come.
 		uint8_t b = s.Peek();
+		// A command run from its decoded form, looked at first (the common case).
+		if (IsCommandStart(b) && RunMemoized(e, defineMode)) {
+			if (e.app.reinitRequest || e.app.quit) return;
+			continue;
+		}
 		switch (b) {
 		case '\0':
 			ReportFatalU8("スクリプトエラー", "ファイルの終端に達しました。");
@@ -116,7 +121,7 @@ void RunStatements(Engine &e, bool defineMode) {
 			break;
 		default:
 			if (IsCommandStart(b)) {
-				if (!RunMemoized(e, defineMode)) RunCommandStatement(e, defineMode);
+				RunCommandStatement(e, defineMode);
 				if ((defineMode && e.exec.gameReached) || e.app.quit) return;
 			} else if (TextTagAhead(e, tags)) {
 				RunTextTag(e, tags);
