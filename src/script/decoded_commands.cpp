@@ -10,8 +10,8 @@
 // [SECTION] Assignment and arithmetic
 // [SECTION] Strings
 // [SECTION] Control flow
-// [SECTION] getparam
 // [SECTION] The cache
+// (getparam: decoded_getparam.cpp)
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -22,27 +22,21 @@
 #include "script/call_stack.h"
 #include "script/command_targets.h"
 #include "script/control_flow.h"
+#include "script/decoded_hot.h"
 #include "script/decoded_internal.h"
 #include "script/keywords.h"
 #include "script/strings.h"
 
 namespace velmarin {
+using namespace decoded;
 namespace {
 
 std::string gScratch[2];  // string values joined from several operands
 
-inline void Limits(Engine &e) {
-	if (!e.vars.limited.empty()) ApplyLimits(e.vars);
-}
 
-inline bool Done(Engine &e, int32_t pos) {
-	e.script.pos = pos;
-	return true;
-}
 
 // [SECTION] Assignment and arithmetic
 
-bool RunMovNumber(Engine &e, const DecodedStatement &d);
 bool RunMovString(Engine &e, const DecodedStatement &d);
 bool RunMovArray(Engine &e, const DecodedStatement &d);
 
@@ -70,13 +64,6 @@ bool DecodeMov(Decoder &d, DecodedStatement &out) {
 	}
 }
 
-bool RunMovNumber(Engine &e, const DecodedStatement &d) {
-	int32_t var, value;
-	if (!EvalVarNumber(e, d.nums[0], var) || !EvalNum(e, d.nums[1], value)) return false;
-	e.vars.numeric[var] = value;
-	Limits(e);
-	return Done(e, d.endPos);
-}
 
 bool RunMovString(Engine &e, const DecodedStatement &d) {
 	int32_t var;
@@ -116,7 +103,6 @@ bool RunMovArray(Engine &e, const DecodedStatement &d) {
 }
 
 // add, sub, mul, div, mod, inc, dec on a numeric variable.
-enum ComputeOp { kAdd, kSub, kMul, kDiv, kMod, kInc, kDec };
 
 bool RunAddString(Engine &e, const DecodedStatement &d) {
 	int32_t var;
@@ -139,28 +125,6 @@ bool DecodeCompute(Decoder &d, DecodedStatement &out) {
 	return d.ExpectComma() && DecodeExpr(d, out.nums[1]);
 }
 
-template <int Op>
-bool RunCompute(Engine &e, const DecodedStatement &d) {
-	int32_t var, value = 1;
-	if (!EvalVarNumber(e, d.nums[0], var)) return false;
-	if (Op != kInc && Op != kDec && !EvalNum(e, d.nums[1], value)) return false;
-	int32_t &v = e.vars.numeric[var];
-	switch (Op) {
-	case kAdd: case kInc: v = WrapAdd(v, value); break;
-	case kSub: case kDec: v = WrapSub(v, value); break;
-	case kMul: v = WrapMul(v, value); break;
-	case kDiv:
-		if (value == 0) return false;
-		v = WrapDiv(v, value);
-		break;
-	default:
-		if (value == 0) return false;
-		v = WrapMod(v, value);
-		break;
-	}
-	Limits(e);
-	return Done(e, d.endPos);
-}
 
 // [SECTION] Strings
 
@@ -305,9 +269,6 @@ bool DecodeFor(Decoder &d, DecodedStatement &out) {
 	return out.altPos >= 0;
 }
 
-bool LoopEnded(int32_t value, int32_t end, int32_t step) {
-	return (value > end && step > 0) || (value < end && step < 0);
-}
 
 bool RunFor(Engine &e, const DecodedStatement &d) {
 	CallStack &c = e.calls;
@@ -329,25 +290,6 @@ bool RunFor(Engine &e, const DecodedStatement &d) {
 	return Done(e, d.endPos);
 }
 
-bool RunNext(Engine &e, const DecodedStatement &d) {
-	CallStack &c = e.calls;
-	const int depth = c.game.depth;
-	if (depth < kForFrameSize || c.game.entries[depth - 1] > 0) return false;
-	const int32_t *frame = &c.game.entries[depth - kForFrameSize];
-	const int32_t var = frame[0], end = frame[1], step = frame[2];
-	if (var < 0 || var >= kVariableCount) return false;
-	int32_t &v = e.vars.numeric[var];
-	// As CmdNext: a step that carries the counter past the 32-bit range ends the loop.
-	const int64_t sum = int64_t{v} + step;
-	const bool wrapped = sum != static_cast<int32_t>(sum);
-	v = WrapAdd(v, step);
-	Limits(e);
-	if (wrapped || LoopEnded(v, end, step)) {
-		c.game.depth -= kForFrameSize;
-		return Done(e, d.operandPos);
-	}
-	return Done(e, -frame[3]);
-}
 
 bool DecodeBreak(Decoder &d, DecodedStatement &out) {
 	d.SkipBlanks();
@@ -373,8 +315,6 @@ bool RunBreak(Engine &e, const DecodedStatement &d) {
 	return Done(e, d.altPos);
 }
 
-// The comparisons in ReadCompare's order.
-enum Compare : uint8_t { kEqual, kNotEqual, kGreater, kGreaterEqual, kLess, kLessEqual, kNever };
 
 bool DecodeCompare(Decoder &d, uint8_t &out) {
 	d.SkipBlanks();
@@ -423,26 +363,7 @@ bool DecodeCondition(Decoder &d, DecodedStatement &out) {
 
 
 
-inline bool Holds(uint8_t c, int order) {
-	switch (c) {
-	case kEqual: return order == 0;
-	case kNotEqual: return order != 0;
-	case kGreater: return order > 0;
-	case kGreaterEqual: return order >= 0;
-	case kLess: return order < 0;
-	case kLessEqual: return order <= 0;
-	default: return false;
-	}
-}
 
-// One numeric comparison: the usual condition.
-template <bool Negated>
-bool RunNumericCondition(Engine &e, const DecodedStatement &d) {
-	const ConditionTerm &t = d.terms[0];
-	int32_t a, b;
-	if (!EvalNum(e, t.leftNum, a) || !EvalNum(e, t.rightNum, b)) return false;
-	return Done(e, Holds(t.compare, a < b ? -1 : a > b ? 1 : 0) == Negated ? d.altPos : d.endPos);
-}
 
 template <bool Negated>
 bool RunCondition(Engine &e, const DecodedStatement &d) {
@@ -481,133 +402,6 @@ bool DecodeConditionFor(Decoder &d, DecodedStatement &out) {
 
 bool DecodeNone(Decoder &, DecodedStatement &) { return true; }
 
-// [SECTION] getparam
-
-enum ParamKind : uint8_t { kParamString, kParamNumber, kParamNumericRef, kParamStringRef };
-
-bool DecodeGetparam(Decoder &d, DecodedStatement &out) {
-	for (;;) {
-		d.SkipBlanks();
-		uint8_t b = d.Peek();
-		NumCode var;
-		if (b == '$' || b == '%') {
-			out.paramKinds.push_back(b == '$' ? kParamString : kParamNumber);
-			if (!DecodeVarRef(d, b, var)) return false;
-		} else if (b == 'i' || b == 's') {
-			out.paramKinds.push_back(b == 'i' ? kParamNumericRef : kParamStringRef);
-			++d.pos;
-			if (!DecodeVarRef(d, '%', var)) return false;
-		} else {
-			return false;
-		}
-		out.params.push_back(std::move(var));
-		d.SkipBlanks();
-		if (d.Peek() != ',') {
-			out.constantParams = true;
-			for (size_t k = 0; k < out.params.size(); ++k)
-				out.constantParams &= out.paramKinds[k] != kParamString && out.params[k].shape == NumShape::Const &&
-				                      out.params[k].first.value >= 0 && out.params[k].first.value < kVariableCount;
-			return true;
-		}
-		d.ExpectComma();
-	}
-}
-
-bool DecodeCallerArgs(Engine &e, const DecodedStatement &d, int32_t caller, CallerArgs &out) {
-	Decoder c{e, caller};
-	const size_t n = d.paramKinds.size();
-	out.nums.resize(n);
-	out.strs.resize(n);
-	out.labelNames.resize(n);
-	out.isLabel.assign(n, 0);
-	for (size_t k = 0; k < n; ++k) {
-		switch (d.paramKinds[k]) {
-		case kParamString:
-			c.SkipBlanks();
-			if (c.Peek() == '*') {
-				// A label is passed as its token: lower case, with the '*' in front.
-				++c.pos;
-				c.SkipBlanks();
-				int32_t start = c.pos;
-				std::string token;
-				if (!c.TokenAt(token)) return false;
-				out.labelNames[k] = '*';
-				out.labelNames[k] += LowerAscii(std::string_view(e.script.At(start), c.pos - start));
-				c.SkipBlanks();
-				out.isLabel[k] = 1;
-			} else if (!DecodeStrExpr(c, out.strs[k])) {
-				return false;
-			}
-			break;
-		case kParamNumber:
-			if (!DecodeExpr(c, out.nums[k])) return false;
-			break;
-		default:
-			c.SkipBlanks();
-			if (c.Peek() != (d.paramKinds[k] == kParamNumericRef ? '%' : '$')) return false;
-			++c.pos;
-			if (!DecodeTerm(c, out.nums[k])) return false;
-			c.SkipBlanks();
-			break;
-		}
-		if (k + 1 < n && !c.ExpectComma()) return false;
-	}
-	out.endPos = c.pos;
-	out.numbersOnly = true;
-	for (size_t k = 0; k < n; ++k) out.numbersOnly &= d.paramKinds[k] != kParamString && !out.nums[k].fallible;
-	return true;
-}
-
-bool RunGetparam(Engine &e, const DecodedStatement &d) {
-	CallStack &c = e.calls;
-	int i = c.game.depth - 1;
-	while (i >= 0 && c.game.entries[i] <= 0) i -= kForFrameSize;
-	if (i < 0) return false;
-	const int32_t caller = c.game.entries[i];
-	const CallerArgs *args = caller == d.lastCaller ? d.lastArgs : FindOrDecodeCallerArgs(e, d, caller);
-	if (!args) return false;
-	d.lastCaller = caller;
-	d.lastArgs = args;
-	if (d.constantParams && args->numbersOnly) {
-		// Nothing can fail: each number stored as it is read.
-		for (size_t k = 0; k < d.paramKinds.size(); ++k) {
-			int32_t v;
-			EvalNum(e, args->nums[k], v);
-			e.vars.numeric[d.params[k].first.value] = v;
-		}
-		c.game.entries[i] = args->endPos;
-		return Done(e, d.endPos);
-	}
-	// Each parameter is stored as it is read (a later argument may read it);
-	// on an error the stores are undone and the text reports it.
-	static std::vector<std::pair<int32_t, int32_t>> savedNumbers;
-	static std::vector<std::pair<int32_t, std::string>> savedStrings;
-	savedNumbers.clear();
-	savedStrings.clear();
-	auto undo = [&] {
-		for (auto it = savedNumbers.rbegin(); it != savedNumbers.rend(); ++it) e.vars.numeric[it->first] = it->second;
-		for (auto it = savedStrings.rbegin(); it != savedStrings.rend(); ++it) e.vars.string[it->first].swap(it->second);
-		return false;
-	};
-	for (size_t k = 0; k < d.paramKinds.size(); ++k) {
-		int32_t var;
-		if (!EvalVarNumber(e, d.params[k], var)) return undo();
-		if (d.paramKinds[k] == kParamString) {
-			std::string_view v;
-			if (args->isLabel[k]) v = args->labelNames[k];
-			else if (!EvalStr(e, args->strs[k], gScratch[0], v)) return undo();
-			savedStrings.emplace_back(var, e.vars.string[var]);
-			e.vars.string[var].assign(v);
-		} else {
-			int32_t v;
-			if (!EvalNum(e, args->nums[k], v)) return undo();
-			savedNumbers.emplace_back(var, e.vars.numeric[var]);
-			e.vars.numeric[var] = v;
-		}
-	}
-	c.game.entries[i] = args->endPos;
-	return Done(e, d.endPos);
-}
 
 // [SECTION] The cache
 
@@ -670,6 +464,9 @@ std::unique_ptr<DecodedStatement> Decode(Engine &e, int32_t operandPos, const Ke
 		if (!row.decode(d, *out)) return nullptr;
 		out->endPos = d.pos;
 		if (!out->run) out->run = row.run;  // a decoder may choose the runner of its form
+		const DecodedRun run = out->run;
+		out->hot = run == RunMovNumber ? kHotMov : run == RunCompute<kAdd> ? kHotAdd : run == RunCompute<kSub> ? kHotSub
+		         : run == RunNumericCondition<false> ? kHotIf : run == RunNext ? kHotNext : kNotHot;
 		return out;
 	}
 	return nullptr;
@@ -687,18 +484,6 @@ const DecodedStatement *FindOrDecode(Engine &e, int32_t start, int32_t operandPo
 	const DecodedStatement *d = form.get();
 	cache.forms.emplace(start, std::move(form));
 	return d;
-}
-
-const CallerArgs *FindOrDecodeCallerArgs(Engine &e, const DecodedStatement &d, int32_t caller) {
-	StatementCache &cache = e.exec.statementCache;
-	const uint64_t key = (uint64_t{static_cast<uint32_t>(d.operandPos)} << 32) | static_cast<uint32_t>(caller);
-	auto it = cache.callerArgs.find(key);
-	if (it != cache.callerArgs.end()) return it->second.get();
-	auto args = std::make_unique<CallerArgs>();
-	if (!DecodeCallerArgs(e, d, caller, *args)) args.reset();
-	const CallerArgs *p = args.get();
-	cache.callerArgs.emplace(key, std::move(args));
-	return p;
 }
 
 void RunFromText(Engine &e, const DecodedStatement &d) {

@@ -48,6 +48,11 @@ bool DecodeLabel(Decoder &d, LabelCode &out);
 bool DecodeVarRef(Decoder &d, uint8_t mark, NumCode &out);
 // The array reference after its '?' (ReadArrayRef); `count` dimensions, or one fewer for a row.
 bool DecodeArrayRef(Decoder &d, NumCode &indices, int32_t &arrayIndex, bool rowForm = false);
+// getparam's parameter kinds, its decoder and runner (decoded_getparam.cpp).
+enum ParamKind : uint8_t { kParamString, kParamNumber, kParamNumericRef, kParamStringRef };
+bool DecodeGetparam(Decoder &d, DecodedStatement &out);
+bool RunGetparam(Engine &e, const DecodedStatement &d);
+
 // Where the text's SkipPastNext stops from `pos`; -1 when it would report.
 int32_t SkipPastNextPos(const ScriptText &s, int32_t pos);
 

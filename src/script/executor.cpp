@@ -12,6 +12,7 @@
 #include "common/sjis.h"
 #include "platform/platform.h"
 #include "script/call_stack.h"
+#include "script/decoded_hot.h"
 #include "script/keywords.h"
 #include "script/operands.h"
 #include "script/strings.h"
@@ -33,7 +34,7 @@ inline bool RunMemoized(Engine &e, bool defineMode) {
 	const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
 	if (memo.pos != s.pos || defineMode || e.app.resetPending || e.exec.traceCommands || e.exec.readTrace) return false;
 	if (const DecodedStatement *d = memo.decoded) {
-		if (!d->run(e, *d)) RunFromText(e, *d);
+		if (!decoded::RunHot(e, *d)) RunFromText(e, *d);
 		return true;
 	}
 	s.pos = memo.operandPos;
