@@ -104,6 +104,36 @@ bool RunMovArray(Engine &e, const DecodedStatement &d) {
 
 // add, sub, mul, div, mod, inc, dec on a numeric variable.
 
+// mov3 ... mov10: the numbers in `params`, each stored as it is read (a
+// later one may read an earlier store); on an error the stores are undone.
+template <int Count>
+bool DecodeMoveSeveral(Decoder &d, DecodedStatement &out) {
+	if (!DecodeVarRef(d, '%', out.nums[0])) return false;
+	out.params.resize(Count);
+	for (NumCode &value : out.params)
+		if (!d.ExpectComma() || !DecodeExpr(d, value)) return false;
+	return true;
+}
+
+bool RunMoveSeveral(Engine &e, const DecodedStatement &d) {
+	int32_t var;
+	if (!EvalVarNumber(e, d.nums[0], var)) return false;
+	int32_t old[10];
+	const size_t count = d.params.size();
+	for (size_t i = 0; i < count; ++i) {
+		int32_t value;
+		const int32_t target = WrapAdd(var, static_cast<int32_t>(i));
+		if (!EvalNum(e, d.params[i], value) || target < 0 || target >= kVariableCount) {
+			while (i-- > 0) e.vars.numeric[WrapAdd(var, static_cast<int32_t>(i))] = old[i];
+			return false;
+		}
+		old[i] = e.vars.numeric[target];
+		e.vars.numeric[target] = value;
+	}
+	Limits(e);
+	return Done(e, d.endPos);
+}
+
 bool RunAddString(Engine &e, const DecodedStatement &d) {
 	int32_t var;
 	std::string_view v;
@@ -421,6 +451,14 @@ struct DecodeRow {
 
 const DecodeRow kDecodeRows[] = {
 	{CmdMov, DecodeMov, nullptr},
+	{CmdMov3, DecodeMoveSeveral<3>, RunMoveSeveral},
+	{CmdMov4, DecodeMoveSeveral<4>, RunMoveSeveral},
+	{CmdMov5, DecodeMoveSeveral<5>, RunMoveSeveral},
+	{CmdMov6, DecodeMoveSeveral<6>, RunMoveSeveral},
+	{CmdMov7, DecodeMoveSeveral<7>, RunMoveSeveral},
+	{CmdMov8, DecodeMoveSeveral<8>, RunMoveSeveral},
+	{CmdMov9, DecodeMoveSeveral<9>, RunMoveSeveral},
+	{CmdMov10, DecodeMoveSeveral<10>, RunMoveSeveral},
 	{CmdAdd, DecodeCompute<kAdd>, RunCompute<kAdd>},
 	{CmdSub, DecodeCompute<kSub>, RunCompute<kSub>},
 	{CmdMul, DecodeCompute<kMul>, RunCompute<kMul>},

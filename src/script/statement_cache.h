@@ -130,7 +130,7 @@ struct DecodedStatement {
 	std::vector<ConditionTerm> terms;
 	// getparam: the parameter list, and its last caller's decoded arguments.
 	std::vector<uint8_t> paramKinds;
-	std::vector<NumCode> params;  // each parameter's variable number
+	std::vector<NumCode> params;  // getparam: each parameter's variable number; mov3 ... mov10: the numbers
 	bool constantParams = false;  // every parameter a numeric variable of constant number
 	mutable int32_t lastCaller = -1;
 	mutable const CallerArgs *lastArgs = nullptr;
