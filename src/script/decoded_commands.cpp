@@ -482,6 +482,40 @@ const DecodeRow kDecodeRows[] = {
 	{CmdGetparam, DecodeGetparam, RunGetparam},
 };
 
+}  // namespace
+
+uint8_t decoded::HotFormOf(DecodedStatement &d) {
+	auto constantVar = [](const NumCode &c) {
+		return c.shape == NumShape::Const && c.first.value >= 0 && c.first.value < kVariableCount;
+	};
+	auto simple = [](const NumCode &c) { return c.shape == NumShape::Const || c.shape == NumShape::Var; };
+	const DecodedRun run = d.run;
+	const bool mov = run == RunMovNumber, add = run == RunCompute<kAdd>, sub = run == RunCompute<kSub>;
+	if ((mov || add || sub) && constantVar(d.nums[0]) && simple(d.nums[1])) {
+		const bool var = d.nums[1].shape == NumShape::Var;
+		d.target = d.nums[0].first.value;
+		d.source = d.nums[1].first.value;
+		if (mov) return var ? kHotMovVar : kHotMovConst;
+		if (add) return var ? kHotAddVar : kHotAddConst;
+		return var ? kHotSubVar : kHotSubConst;
+	}
+	if (run == RunNumericCondition<false>) {
+		const ConditionTerm &t = d.terms[0];
+		if (t.leftNum.shape == NumShape::Var && simple(t.rightNum)) {
+			d.target = t.leftNum.first.value;
+			d.source = t.rightNum.first.value;
+			return t.rightNum.shape == NumShape::Var ? kHotIfVarVar : kHotIfVarConst;
+		}
+		return kHotIf;
+	}
+	if (mov) return kHotMov;
+	if (add) return kHotAdd;
+	if (sub) return kHotSub;
+	return run == RunNext ? kHotNext : kNotHot;
+}
+
+namespace {
+
 // Our bound on the forms kept; past it they are all dropped and made again.
 constexpr size_t kMaxDecodedStatements = size_t{1} << 20;
 
@@ -502,9 +536,7 @@ std::unique_ptr<DecodedStatement> Decode(Engine &e, int32_t operandPos, const Ke
 		if (!row.decode(d, *out)) return nullptr;
 		out->endPos = d.pos;
 		if (!out->run) out->run = row.run;  // a decoder may choose the runner of its form
-		const DecodedRun run = out->run;
-		out->hot = run == RunMovNumber ? kHotMov : run == RunCompute<kAdd> ? kHotAdd : run == RunCompute<kSub> ? kHotSub
-		         : run == RunNumericCondition<false> ? kHotIf : run == RunNext ? kHotNext : kNotHot;
+		out->hot = HotFormOf(*out);
 		return out;
 	}
 	return nullptr;

@@ -99,11 +99,53 @@ inline bool RunNumericCondition(Engine &e, const DecodedStatement &d) {
 	return Done(e, Holds(t.compare, a < b ? -1 : a > b ? 1 : 0) == Negated ? d.altPos : d.endPos);
 }
 
-// The forms the statement loop runs inline (DecodedStatement::hot).
-enum HotForm : uint8_t { kNotHot, kHotMov, kHotAdd, kHotSub, kHotIf, kHotNext };
+// The forms the statement loop runs inline (DecodedStatement::hot). The
+// ...Var and ...Const forms have a variable of constant number (in range) as
+// `target` and a variable number or a constant as `source`: nothing can fail.
+enum HotForm : uint8_t {
+	kNotHot,
+	kHotMov,
+	kHotAdd,
+	kHotSub,
+	kHotIf,
+	kHotNext,
+	kHotMovVar,
+	kHotMovConst,
+	kHotAddVar,
+	kHotAddConst,
+	kHotSubVar,
+	kHotSubConst,
+	kHotIfVarConst,  // if %target compare source
+	kHotIfVarVar,    // if %target compare %source
+};
 
-inline bool RunHot(Engine &e, const DecodedStatement &d) {
+inline bool CompareHolds(uint8_t c, int32_t a, int32_t b) {
+	switch (c) {
+	case kEqual: return a == b;
+	case kNotEqual: return a != b;
+	case kGreater: return a > b;
+	case kGreaterEqual: return a >= b;
+	case kLess: return a < b;
+	default: return a <= b;  // kLessEqual (kNever is never hot)
+	}
+}
+
+// Picks the hot form of a decoded statement by its runner and operands.
+uint8_t HotFormOf(DecodedStatement &d);
+
+[[gnu::always_inline]] inline bool RunHot(Engine &e, const DecodedStatement &d) {
+	int32_t *v = e.vars.numeric.data();
 	switch (d.hot) {
+	case kHotMovVar: v[d.target] = v[d.source]; break;
+	case kHotMovConst: v[d.target] = d.source; break;
+	case kHotAddVar: v[d.target] = WrapAdd(v[d.target], v[d.source]); break;
+	case kHotAddConst: v[d.target] = WrapAdd(v[d.target], d.source); break;
+	case kHotSubVar: v[d.target] = WrapSub(v[d.target], v[d.source]); break;
+	case kHotSubConst: v[d.target] = WrapSub(v[d.target], d.source); break;
+	case kHotIfVarConst:
+		return Done(e, CompareHolds(d.terms[0].compare, v[d.target], d.source) ? d.endPos : d.altPos);
+	case kHotIfVarVar:
+		return Done(e, CompareHolds(d.terms[0].compare, v[d.target], v[d.source]) ? d.endPos : d.altPos);
 	case kHotMov: return RunMovNumber(e, d);
 	case kHotAdd: return RunCompute<kAdd>(e, d);
 	case kHotSub: return RunCompute<kSub>(e, d);
@@ -111,6 +153,8 @@ inline bool RunHot(Engine &e, const DecodedStatement &d) {
 	case kHotNext: return RunNext(e, d);
 	default: return d.run(e, d);
 	}
+	Limits(e);
+	return Done(e, d.endPos);
 }
 
 }  // namespace velmarin::decoded

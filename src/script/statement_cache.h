@@ -116,6 +116,7 @@ struct CallerArgs;
 struct DecodedStatement {
 	DecodedRun run = nullptr;
 	uint8_t hot = 0;  // a form the statement loop runs inline (decoded_hot.h), else 0
+	int32_t target = 0, source = 0;  // the hot forms' variable numbers or constant
 	const KeywordEntry *keyword = nullptr;  // null: a user command
 	int32_t operandPos = 0;                 // after the keyword and its blanks
 	int32_t endPos = 0;                     // where the text readers leave scriptPos
