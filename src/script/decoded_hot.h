@@ -61,12 +61,13 @@ inline bool RunNext(Engine &e, const DecodedStatement &d) {
 	if (depth < kForFrameSize || c.game.entries[depth - 1] > 0) return false;
 	const int32_t *frame = &c.game.entries[depth - kForFrameSize];
 	const int32_t var = frame[0], end = frame[1], step = frame[2];
-	if (var < 0 || var >= kVariableCount) return false;
+	if (static_cast<uint32_t>(var) >= kVariableCount) return false;
 	int32_t &v = e.vars.numeric[var];
-	// As CmdNext: a step that carries the counter past the 32-bit range ends the loop.
-	const int64_t sum = int64_t{v} + step;
-	const bool wrapped = sum != static_cast<int32_t>(sum);
-	v = WrapAdd(v, step);
+	// As CmdNext: a step that carries the counter past the 32-bit range ends
+	// the loop (the counter itself wraps).
+	int32_t next;
+	const bool wrapped = __builtin_add_overflow(v, step, &next);
+	v = next;
 	Limits(e);
 	if (wrapped || LoopEnded(v, end, step)) {
 		c.game.depth -= kForFrameSize;

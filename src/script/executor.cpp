@@ -32,7 +32,8 @@ inline bool IsCommandStart(uint8_t b) {
 inline bool RunMemoized(Engine &e, bool defineMode) {
 	ScriptText &s = e.script;
 	const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
-	if (memo.pos != s.pos || defineMode || e.app.resetPending || e.exec.traceCommands || e.exec.readTrace) return false;
+	if (memo.pos != s.pos) return false;
+	if (defineMode | e.app.resetPending | e.exec.traceCommands | (e.exec.readTrace != nullptr)) return false;
 	if (const DecodedStatement *d = memo.decoded) {
 		if (!decoded::RunHot(e, *d)) RunFromText(e, *d);
 		return true;
