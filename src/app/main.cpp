@@ -47,6 +47,8 @@ const char kUsage[] =
 	"                      and whenever one of its marks moves\n"
 	"  --trace             write every command the script runs, with its file and\n"
 	"                      line, and every variable it reads as JSON lines on stdout\n"
+	"  --no-statement-cache  read every command statement from the script text each\n"
+	"                      time it runs (no decoded forms; for tests and bug reports)\n"
 	"  --check             check the script without playing it: labels jumped to\n"
 	"                      that do not exist or are defined twice, unknown commands,\n"
 	"                      define-only commands in the game, missing files; with\n"
@@ -108,6 +110,8 @@ int main(int argc, char **argv) {
 			check = true;
 		} else if (!std::strcmp(a, "--trace")) {
 			request.trace = true;
+		} else if (!std::strcmp(a, "--no-statement-cache")) {
+			request.noStatementCache = true;
 		} else if (!std::strcmp(a, "--print-text")) {
 			options.printText = true;
 			request.printText = true;

@@ -15,6 +15,7 @@ struct RunRequest {
 	std::string gameFolder;  // host path
 	bool printText = false;
 	bool trace = false;  // --trace: every command and read as a JSON line
+	bool noStatementCache = false;  // --no-statement-cache: every statement read from the text
 	std::string fontFile;  // host path: every face drawn with this file
 	std::string dataDir;   // host path (--data-dir); empty: chosen at start
 };

@@ -89,6 +89,7 @@ int StartAndRun(Engine &e, const RunRequest &request) {
 	}
 	e.app.printText = request.printText;
 	e.debug.traceJson = request.trace;
+	e.exec.decodeStatements = !request.noStatementCache;
 	UpdateTracing(e);
 	e.fonts.pinnedFile = request.fontFile;
 	e.app.versionLine1 = "Velmarin Version 2.72";

@@ -15,6 +15,7 @@
 #include "persistence/save_slots.h"
 #include "platform/platform.h"
 #include "script/call_stack.h"
+#include "script/decoded_hot.h"
 #include "script/keywords.h"
 #include "script/operands.h"
 #include "script/strings.h"
@@ -27,26 +28,43 @@ inline bool IsCommandStart(uint8_t b) {
 	return (l >= 'a' && l <= 'z') || b == '_';
 }
 
-void RunCommandStatement(Engine &e, bool defineMode) {
+// The script and the user commands do not change during the game, so a
+// statement at the same position dispatches the same way, and runs its
+// decoded form when it has one. A trace of commands or reads goes through
+// Dispatch and the text readers. False: the statement must be read.
+inline bool RunMemoized(Engine &e, bool defineMode) {
+	ScriptText &s = e.script;
+	const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
+	if (memo.pos != s.pos) return false;
+	if (defineMode | e.app.resetPending | e.exec.traceCommands | (e.exec.readTrace != nullptr)) return false;
+	if (const DecodedStatement *d = memo.decoded) {
+		if (!decoded::RunHot(e, *d)) RunFromText(e, *d);
+		return true;
+	}
+	s.pos = memo.operandPos;
+	memo.keyword->handler(e);
+	return true;
+}
+
+[[gnu::noinline]] void RunCommandStatement(Engine &e, bool defineMode) {
 	ScriptText &s = e.script;
 	DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
-	// The script and the user commands do not change during the game, so a
-	// statement at the same position dispatches the same way. (A trace of
-	// commands, when the debug window has one, joins ResolveStatement's callers.)
-	if (!defineMode && memo.pos == s.pos && !e.app.resetPending && !e.exec.traceCommands) {
-		s.pos = memo.operandPos;
-		memo.keyword->handler(e);
-		return;
-	}
+	const bool fast = !defineMode && !e.app.resetPending && !e.exec.traceCommands && !e.exec.readTrace;
 	int32_t start = s.pos;
 	Token token;
 	ReadToken(s, token);
-	if (!defineMode && !e.app.resetPending && !e.exec.traceCommands) {
+	if (fast) {
 		ResolvedStatement r = ResolveStatement(e, token.View(), false);
+		const bool decode = e.exec.decodeStatements;
 		if (r.kind == ResolvedStatement::Keyword) {
-			memo = DispatchMemo{start, s.pos, r.keyword, KeywordDefersCapture(r.keyword)};
-			r.keyword->handler(e);
+			memo = DispatchMemo{start, s.pos, r.keyword, KeywordDefersCapture(r.keyword),
+			                    decode ? FindOrDecode(e, start, s.pos, r.keyword, {}) : nullptr};
+			r.keyword->handler(e);  // read from the text this time
 			return;
+		}
+		if (r.kind == ResolvedStatement::UserCommand && decode) {
+			if (const DecodedStatement *d = FindOrDecode(e, start, s.pos, nullptr, r.name))
+				memo = DispatchMemo{start, s.pos, nullptr, false, d};
 		}
 	}
 	Dispatch(e, token.View(), defineMode);
@@ -88,6 +106,7 @@ void RunStatements(Engine &e, bool defineMode) {
 	ScriptText &s = e.script;
 	e.exec.defineMode = defineMode;
 	if (defineMode) {
+		DropDecodedStatements(e);  // the script may have been read again
 		GotoLabel(s, "define");
 		ClearClickTrap(e);
 		e.exec.gameReached = false;
@@ -106,6 +125,13 @@ void RunStatements(Engine &e, bool defineMode) {
 			CheckTraps(e);
 		MarkRead(e, s.pos);
 		uint8_t b = s.Peek();
+		const bool command = IsCommandStart(b);
+		if (command && !defineMode && SavePointDue(e)) TakeSavePoint(e, StatementDefersCapture(e));
+		// A command run from its decoded form, looked at first (the common case).
+		if (command && RunMemoized(e, defineMode)) {
+			if (e.app.reinitRequest || e.app.quit) return;
+			continue;
+		}
 		switch (b) {
 		case '\0':
 			ReportFatalU8("スクリプトエラー", "ファイルの終端に達しました。");
@@ -123,8 +149,8 @@ void RunStatements(Engine &e, bool defineMode) {
 			while (s.Peek() != '\n' && s.Peek() != '\0') ++s.pos;
 			break;
 		default:
-			if (!defineMode && SavePointDue(e)) TakeSavePoint(e, IsCommandStart(b) && StatementDefersCapture(e));
-			if (IsCommandStart(b)) {
+			if (!command && !defineMode && SavePointDue(e)) TakeSavePoint(e, false);
+			if (command) {
 				RunCommandStatement(e, defineMode);
 				if ((defineMode && e.exec.gameReached) || e.app.quit) return;
 			} else if (TextTagAhead(e, tags)) {
@@ -238,6 +264,7 @@ bool TextTagAhead(Engine &e, TagState &tags) {
 		if (c == 0x81 && s.Byte(p + 1) == 0x7A) {
 			s.text[s.pos] = s.text[s.pos + 1] = '[';
 			s.text[p] = s.text[p + 1] = ']';
+			DropDecodedStatements(e);  // the script's text changed
 			return true;
 		}
 		p += IsSjisLead(c) && s.Byte(p + 1) != '\n' && s.Byte(p + 1) != '\0' ? 2 : 1;

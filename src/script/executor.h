@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/statement_cache.h"
+
 namespace velmarin {
 
 struct Engine;
@@ -22,8 +24,9 @@ struct KeywordEntry;
 struct DispatchMemo {
 	int32_t pos = -1;          // the statement's first byte; -1: empty
 	int32_t operandPos = 0;    // after the keyword and its blanks
-	const KeywordEntry *keyword = nullptr;
+	const KeywordEntry *keyword = nullptr;  // null: a user command (run only by `decoded`)
 	bool defersCapture = false;  // a save point before it may defer its capture
+	const DecodedStatement *decoded = nullptr;  // its decoded form, if it has one
 };
 inline constexpr size_t kDispatchMemoSize = 4096;
 
@@ -42,6 +45,10 @@ struct Executor {
 	// Commands are traced (debug window open, or --trace): every command
 	// statement then goes through Dispatch.
 	bool traceCommands = false;
+	// The decoded forms of command statements (statement_cache.h), and
+	// whether they are used (--no-statement-cache turns them off).
+	StatementCache statementCache;
+	bool decodeStatements = true;
 };
 
 // Runs statements until the define section ends (define mode), the quit flag

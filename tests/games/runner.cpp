@@ -22,6 +22,9 @@
 //                     (in the run folder), compared pixel for pixel
 // A run whose error output holds a sanitizer report fails whatever its exit
 // code (a report after a fatal error would otherwise pass as the expected 1).
+// VELMARIN_CASE_OPTIONS (words split at blanks) adds options to every run:
+// the differential cases (label nocache) run every case again with
+// --no-statement-cache against the same expected output; such runs never bless.
 // With VELMARIN_BLESS=1 the runner rewrites expected.jsonl, exit and the PNGs
 // from what the engine did, after a deliberate change (never from a run with
 // a sanitizer report).
@@ -176,6 +179,8 @@ int main(int argc, char **argv) {
 	std::string exe = fs::absolute(argv[at]).string();
 	fs::path work = fs::absolute(argv[at + 1]);
 	bool bless = std::getenv("VELMARIN_BLESS") && std::string(std::getenv("VELMARIN_BLESS")) == "1";
+	const char *caseOptions = std::getenv("VELMARIN_CASE_OPTIONS");
+	if (caseOptions && *caseOptions) bless = false;
 
 	std::error_code ec;
 	fs::remove_all(work, ec);
@@ -221,6 +226,10 @@ int main(int argc, char **argv) {
 	}
 
 	std::vector<std::string> args{exe, "--headless"};
+	if (caseOptions) {
+		std::istringstream in(caseOptions);
+		for (std::string word; in >> word;) args.push_back(word);
+	}
 	if (fs::exists(caseDir / "events")) {
 		args.push_back("--events");
 		args.push_back((caseDir / "events").string());

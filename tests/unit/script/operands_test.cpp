@@ -76,7 +76,7 @@ TEST(Operands, APlainLiteralIsReadWithoutAllocating) {
 }
 
 // Runs a loop of command statements to its `end` and counts allocations.
-long AllocationsForLoop(int iterations) {
+long AllocationsForLoop(int iterations, bool decoded) {
 	auto e = EngineWithScript("*start\nfor %0=1 to " + std::to_string(iterations) +
 	                          "\nmov %1,%0 : add %2,%1\nif %2 > 100 mov %2,0\ngoto *a_rather_long_label_name\n"
 	                          "*a_rather_long_label_name\ngosub *sub\nmov $1,\"a literal\" : _mov %3,?0[1]\nnext\nend\n"
@@ -86,6 +86,7 @@ long AllocationsForLoop(int iterations) {
 	a.bounds = {3};
 	a.elements.assign(4, 0);
 	e->vars.arrays.push_back(a);
+	e->exec.decodeStatements = decoded;
 	BuildLabelIndex(e->script);
 	GotoLabel(e->script, "start");
 	long before = gAllocations.load();
@@ -96,11 +97,16 @@ long AllocationsForLoop(int iterations) {
 	return gAllocations.load() - before;
 }
 
+// Read from the text and run from their decoded forms. A statement's form is
+// made (allocated) when it first runs, so both loops run every statement:
+// from 14 iterations on the sum passes 100 and the if's mov runs too.
 TEST(Statements, CommandStatementsDoNotAllocate) {
-	AllocationsForLoop(1);  // the keyword table and the label log fill once
-	long few = AllocationsForLoop(10);
-	long many = AllocationsForLoop(1000);
-	EXPECT_EQ(few, many);
+	for (bool decoded : {false, true}) {
+		AllocationsForLoop(1, decoded);  // the keyword table and the label log fill once
+		long few = AllocationsForLoop(20, decoded);
+		long many = AllocationsForLoop(1000, decoded);
+		EXPECT_EQ(few, many) << (decoded ? "decoded" : "text");
+	}
 }
 
 }  // namespace
