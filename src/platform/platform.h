@@ -53,6 +53,9 @@ uint32_t NowMs();
 // Sleeps (headless: moves the virtual clock on at once).
 void SleepMs(uint32_t ms);
 
+// True on the thread that started the process (the engine's thread).
+bool OnMainThread();
+
 namespace detail {
 inline std::atomic<uint64_t> statementCount{0};
 inline constexpr uint64_t kLimitCheckStatements = 4096;  // a power of two
