@@ -12,6 +12,7 @@
 #include "interaction/buttons.h"
 #include "interaction/selection.h"
 #include "interaction/traps.h"
+#include "plugins/plugins.h"
 #include "persistence/persistence.h"
 #include "resources/archive.h"
 #include "resources/library_cache.h"
@@ -52,6 +53,7 @@ struct Engine {
 	TrapState traps;
 	SoundState sound;
 	Persistence persist;
+	PluginState plugins;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

@@ -6,6 +6,7 @@
 #include "persistence/global_files.h"
 #include "persistence/read_history.h"
 #include "persistence/save_slots.h"
+#include "plugins/plugins.h"
 
 namespace velmarin {
 
@@ -17,7 +18,9 @@ void StopAllSound(Engine &e) {
 // the sound record's game part; until then a load leaves sound as it is.
 void RestartSavedSound(Engine &) {}
 void WriteGlobalFiles(Engine &e) { GlobalSave(e); }
-void FinaliseLayerPlugins(Engine &) {}
+void FinaliseLayerPlugins(Engine &e) { FinalizeLayers(e); }
+void DrawLayerSprite(Engine &e, int32_t layer, const PixelRect &r) { DrawLayer(e, layer, r); }
+bool TickLayerSprite(Engine &e, int32_t layer, uint32_t now) { return TickLayer(e, layer, now); }
 void WriteErrorSave(Engine &e) { ErrorSave(e); }
 void StopClickVoice(Engine &e) { StopClickVoiceNow(e); }
 
@@ -32,7 +35,7 @@ bool SkipAllowedHere(const Engine &e) {
 bool OpenSystemMenu(Engine &) { return false; }
 void ShowBacklog(Engine &) {}
 void PlayOnChannel(Engine &, int64_t, std::string_view) {}
-void StartGame(Engine &) {}
+void StartGame(Engine &e) { InitializeLayers(e); }
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 bool MizuHidesOverlays(const Engine &) { return false; }

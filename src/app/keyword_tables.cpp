@@ -12,6 +12,7 @@
 #include "graphics/sprite_keywords.h"
 #include "interaction/interaction_keywords.h"
 #include "persistence/persistence_keywords.h"
+#include "plugins/plugin_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
 #include "script/control_flow_keywords.h"
@@ -51,6 +52,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kTrapKeywords,
 	kSoundKeywords,
 	kPersistenceKeywords,
+	kPluginKeywords,
 };
 
 }  // namespace

@@ -140,7 +140,8 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		// Keys are read from the key state where they matter; a key needs no repaint.
 		break;
 	case MsgType::Paint:
-		PaintWindow(e, WholeScreen(e));
+		// Not while an exec_dll plug-in draws on the window itself.
+		if (!e.plugins.videoBusy) PaintWindow(e, WholeScreen(e));
 		break;
 	case MsgType::Timer:
 		ServiceTick(e);

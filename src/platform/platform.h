@@ -323,6 +323,13 @@ std::string MidiSoundFont();
 // Dynamic libraries (native shared objects).
 void *OpenLibrary(const std::string &hostPath);
 void *LibrarySymbol(void *library, const char *name);
+// The loader's message about the last OpenLibrary that failed.
+std::string LibraryError();
+// True when the symbol's address lies in the library itself (not in one of
+// its dependencies or the executable).
+bool SymbolDefinedIn(void *library, const void *symbol);
+// The handle of the program itself (dlopen(NULL)), given to plug-ins.
+void *ProgramHandle();
 
 // [SECTION] Other programs (never through a shell)
 

@@ -279,8 +279,16 @@ int32_t GetSpriteData(int32_t sprite, int32_t *width, int32_t *height, int32_t *
 int32_t VelmDoEvents(void) {
 	return Host("VelmDoEvents", 0, [&](Engine &e) {
 		// What the plug-in drew in the window picture is shown first.
+		if (e.plugins.pendingExit >= 0) return 1;
 		PresentWindow(e, WholeScreen(e));
-		PumpOneMessage(e, 2);
+		try {
+			PumpOneMessage(e, 2);
+		} catch (const ProcessExit &x) {
+			// A close confirmed here (Finalize has run): the run ends once the
+			// plug-in's entry returns.
+			e.plugins.pendingExit = x.code;
+			return 1;
+		}
 		return e.app.quit ? 1 : 0;
 	});
 }
