@@ -100,3 +100,17 @@ int32_t VelmPlugInMain(void *instance, VelmDC *window, const char *parameters, i
 	*value = 7;
 	return atoi(parameters);
 }
+
+/* Effect 99: logs its operands and fills the window's rectangle with green. */
+int32_t Effect(VelmDC *window, VelmDC *display, VelmDC *composition, uint8_t *display_bits,
+               uint8_t *composition_bits, const int32_t *rect, const char *parameters, int32_t duration_ms) {
+	char line[400];
+	int32_t x, y;
+	snprintf(line, sizeof line, "E%s,%d,%d,%d,%d,%d,%s", parameters, duration_ms, rect[0], rect[1], rect[2], rect[3],
+	         display->bits == display_bits && composition->bits == composition_bits ? "bits" : "wrong-bits");
+	Log(line);
+	for (y = rect[1]; y <= rect[3]; ++y)
+		for (x = rect[0]; x <= rect[2]; ++x)
+			window->bits[(size_t)(window->height - 1 - y) * (size_t)window->stride + 3 * (size_t)x + 1] = 255;
+	return 0;
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/hooks.h"
+#include "graphics/effects.h"
 #include "graphics/scene.h"
 #include "plugins/plugins.h"
 #include "support/game_folder.h"
@@ -151,6 +152,24 @@ TEST_F(Layers, ExecDllRunsItsEntryAndReportsEveryReason) {
 	          "exec_dllへのDLL指定が不正です\ngone.soが見つかりません。");
 	EXPECT_EQ(FatalOfStatement("exec_dll", "\"noabi.dll\"", false),
 	          "exec_dllへのDLL指定が不正です\nnoabi.soはこのエンジンのプラグインではありません（VelmPlugInAbiがありません）。");
+}
+
+}  // namespace
+}  // namespace velmarin
+
+namespace velmarin {
+namespace {
+
+TEST_F(Layers, EffectNinetyNineRunsThePluginsEffectOnThisInterface) {
+	e.effects.speed = 0;
+	DrawFill(255, 255, 255);  // the old screen white, the new one black
+	const PixelRect r{1, 2, 3, 4};
+	ShowWithEffect(e, 99, 300, "plug\\layer.dll/p", &r);
+	EXPECT_EQ(Log(), "A;Ep,300,1,2,3,4,bits;");
+	EXPECT_EQ(e.scene.display.Row(2)[3 * 1], 0);  // the composition copied into the display
+	EXPECT_EQ(e.scene.display.Row(0)[0], 255);
+	EXPECT_EQ(FatalOf([&] { ShowWithEffect(e, 99, 300, "noabi.dll", nullptr); }),
+	          "エフェクトに指定したDLLが不正です\nnoabi.soはこのエンジンのプラグインではありません（VelmPlugInAbiがありません）。");
 }
 
 }  // namespace
