@@ -40,8 +40,15 @@ int32_t Initialize(const char *parameters) {
 	return 0;
 }
 
+/* Writes the log to plugin-log.txt in the current folder (the game folder). */
 int32_t Finalize(void) {
+	FILE *f;
 	Log("F");
+	f = fopen("plugin-log.txt", "w");
+	if (f) {
+		fputs(log_text, f);
+		fclose(f);
+	}
 	return 0;
 }
 
