@@ -97,6 +97,19 @@ int32_t VelmPlugInMain(void *instance, VelmDC *window, const char *parameters, i
 	int32_t x, y;
 	(void)result_text;
 	Log(dlsym(instance, "DrawSP") == (void *)DrawSP ? "P-found" : "P-missing");
+	if (strcmp(parameters, "loop") == 0) {
+		/* Until the player confirms closing. */
+		while (VelmDoEvents() != 1) {
+		}
+		Log("closed");
+		return 0;
+	}
+	if (strcmp(parameters, "alloc") == 0) {
+		PluginDib dib;
+		AllocDIB(&dib, "missing.bmp"); /* fatal: the engine ends the run here */
+		Log("after-alloc");
+		return 0;
+	}
 	for (y = 0; y < window->height; ++y)
 		for (x = 0; x < window->width; ++x) {
 			uint8_t *p = window->bits + (size_t)y * (size_t)window->stride + 3 * (size_t)x;
