@@ -12,6 +12,7 @@
 #include "interaction/buttons.h"
 #include "interaction/selection.h"
 #include "interaction/traps.h"
+#include "plugins/plugins.h"
 #include "persistence/persistence.h"
 #include "interaction/window_menu.h"
 #include "resources/archive.h"
@@ -56,6 +57,7 @@ struct Engine {
 	Persistence persist;
 	MovieState movies;
 	WindowMenu menu;
+	PluginState plugins;
 };
 
 // The engine of the running process, for the functions exported to plug-ins.

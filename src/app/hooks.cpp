@@ -7,6 +7,7 @@
 #include "persistence/read_history.h"
 #include "persistence/save_slots.h"
 #include "interaction/window_menu_commands.h"
+#include "plugins/plugins.h"
 
 namespace velmarin {
 
@@ -18,7 +19,9 @@ void StopAllSound(Engine &e) {
 // the sound record's game part; until then a load leaves sound as it is.
 void RestartSavedSound(Engine &) {}
 void WriteGlobalFiles(Engine &e) { GlobalSave(e); }
-void FinaliseLayerPlugins(Engine &) {}
+void FinaliseLayerPlugins(Engine &e) { FinalizeLayers(e); }
+void DrawLayerSprite(Engine &e, int32_t layer, const PixelRect &r) { DrawLayer(e, layer, r); }
+bool TickLayerSprite(Engine &e, int32_t layer, uint32_t now) { return TickLayer(e, layer, now); }
 void WriteErrorSave(Engine &e) { ErrorSave(e); }
 void StopClickVoice(Engine &e) { StopClickVoiceNow(e); }
 
@@ -33,7 +36,10 @@ bool SkipAllowedHere(const Engine &e) {
 bool OpenSystemMenu(Engine &) { return false; }
 void ShowBacklog(Engine &) {}
 void PlayOnChannel(Engine &, int64_t, std::string_view) {}
-void StartGame(Engine &e) { WindowMenuAtGame(e); }
+void StartGame(Engine &e) {
+	WindowMenuAtGame(e);
+	InitializeLayers(e);
+}
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 bool MizuHidesOverlays(const Engine &) { return false; }

@@ -25,6 +25,12 @@ void RestartSavedSound(Engine &e);
 void WriteGlobalFiles(Engine &e);
 // Every layer plug-in's Finalize is called (end, the confirmed close, a fatal report).
 void FinaliseLayerPlugins(Engine &e);
+// A visible layer sprite ("*n") in the composition: the layer plug-in draws
+// the rectangle (corners inclusive).
+struct PixelRect;
+void DrawLayerSprite(Engine &e, int32_t layer, const PixelRect &r);
+// A visible layer sprite in the animation tick: true when the layer changed.
+bool TickLayerSprite(Engine &e, int32_t layer, uint32_t now);
 // The error save of a fatal report (save slot 999).
 void WriteErrorSave(Engine &e);
 // A click stops the voice that a v shorthand started.

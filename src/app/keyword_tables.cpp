@@ -14,6 +14,7 @@
 #include "persistence/persistence_keywords.h"
 #include "interaction/input_dialog_keywords.h"
 #include "interaction/window_menu_keywords.h"
+#include "plugins/plugin_keywords.h"
 #include "resources/archive_keywords.h"
 #include "script/arithmetic_keywords.h"
 #include "script/control_flow_keywords.h"
@@ -57,6 +58,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kMovieKeywords,
 	kWindowMenuKeywords,
 	kInputDialogKeywords,
+	kPluginKeywords,
 };
 
 }  // namespace

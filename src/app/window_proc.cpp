@@ -189,6 +189,7 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 		// Keys are read from the key state where they matter; a key needs no repaint.
 		break;
 	case MsgType::Paint:
+		// Nothing is copied while a movie or an exec_dll plug-in owns the window.
 		PaintWindow(e, WholeScreen(e));
 		break;
 	case MsgType::Timer:

@@ -105,12 +105,11 @@ void DrawBackground(Scene &s, const PixelRect &r, int w, int h) {
 	if (area.x1 <= area.x2 && area.y1 <= area.y2) DrawPicture(bg, comp, &area, pl.x, pl.y);
 }
 
-void DrawSprite(Scene &s, Sprite &sp, const PixelRect &r) {
+void DrawSprite(Engine &e, Sprite &sp, const PixelRect &r) {
 	if (sp.tag.empty() || !sp.visible) return;
-	// Layer plug-in sprites ("*n") are drawn by their plug-in's Draw entry
-	// once layer plug-ins exist; until then they show nothing.
-	if (sp.tag[0] == '*') return;
-	DrawPicture(sp.picture, s.composition.surface, &r, sp.x, sp.y);
+	// Layer plug-in sprites ("*n") are drawn by their plug-in's Draw entry.
+	if (sp.tag[0] == '*') return DrawLayerSprite(e, LayerNumberOfTag(sp.tag), r);
+	DrawPicture(sp.picture, e.scene.composition.surface, &r, sp.x, sp.y);
 }
 
 void ApplyFilters(Scene &s, const PixelRect &r) {
@@ -142,7 +141,7 @@ void ComposeScene(Engine &e, const PixelRect *rect) {
 	if (!AnythingCoversScreen(s, w, h)) DrawBackground(s, r, w, h);
 	int z = std::clamp(s.humanZ, 0, kSpriteCount - 1);
 	if (!s.game.allHidden)
-		for (int n = kSpriteCount - 1; n > z; --n) DrawSprite(s, s.game.sprites[static_cast<size_t>(n)], r);
+		for (int n = kSpriteCount - 1; n > z; --n) DrawSprite(e, s.game.sprites[static_cast<size_t>(n)], r);
 	if (StandingShown(s)) {
 		int order[3];
 		int count = SlotOrder(s, order);
@@ -157,7 +156,7 @@ void ComposeScene(Engine &e, const PixelRect *rect) {
 		DrawWindow(e, s.composition.surface, r.x1, r.y1, r.x2, r.y2);
 	}
 	if (!s.game.allHidden)
-		for (int n = z; n >= (MizuHidesOverlays(e) ? 10 : 0); --n) DrawSprite(s, s.game.sprites[static_cast<size_t>(n)], r);
+		for (int n = z; n >= (MizuHidesOverlays(e) ? 10 : 0); --n) DrawSprite(e, s.game.sprites[static_cast<size_t>(n)], r);
 	if (!windowBehind) ApplyFilters(s, r);
 	// Step 7; left out while the player hid the window under mode_mizu.
 	if (!MizuHidesOverlays(e)) DrawBarsAndNumbers(e, r);
@@ -198,8 +197,14 @@ void AnimationTick(Engine &e) {
 	bool changed = false;
 	for (Sprite &sp : s.game.sprites) {
 		if (sp.tag.empty() || !sp.visible) continue;
-		// Layer plug-in timers are called here once layer plug-ins exist.
-		if (sp.tag[0] == '*') continue;
+		if (sp.tag[0] == '*') {
+			// The layer plug-in's timer; a change redraws the whole screen.
+			if (TickLayerSprite(e, LayerNumberOfTag(sp.tag), now)) {
+				MarkWholeScreen(e);
+				changed = true;
+			}
+			continue;
+		}
 		if (AdvanceCell(sp.picture, now)) {
 			MarkAffected(e, sp.picture, sp.x, sp.y);
 			changed = true;

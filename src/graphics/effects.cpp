@@ -25,6 +25,8 @@
 #include "graphics/picture_loader.h"
 #include "graphics/scene.h"
 #include "platform/platform.h"
+#include "plugins/host_functions.h"
+#include "plugins/plugins.h"
 #include "text/waits.h"
 #include "resources/library_cache.h"
 #include "script/operands.h"
@@ -323,15 +325,19 @@ void RunEffectPlugin(Engine &e, int32_t d, const std::string &text, const PixelR
 	PixelRect r = Clamped(e, rect);
 	if (e.effects.speed == 1) d /= 2;
 	if (Hurried(e) && !e.effects.cut) d /= 8;
-	size_t slash = text.find('/');
-	std::string path = text.substr(0, slash);
-	std::string parameters = slash == std::string::npos ? std::string() : text.substr(slash + 1);
-	auto proc = reinterpret_cast<EffectPluginProc>(GetPluginProc(e.libraries, path, "Effect"));
-	if (!proc) ReportFatalU8("エラー", "エフェクトに指定したDLLが不正です");
-	auto view = [](Surface &p) { return EffectPluginPicture{p.pixels.data(), p.width, p.height, p.stride}; };
-	EffectPluginPicture window = view(s.window), display = view(s.display), composition = view(s.composition.surface);
+	std::string path, parameters;
+	SplitPluginText(text, path, parameters);
+	const OpenedPlugin plugin = OpenPlugin(e, path);
+	const std::string message = Sj("エフェクトに指定したDLLが不正です");
+	if (!plugin.reason.empty()) ReportFatal(Sj("エラー"), message + "\n" + plugin.reason);
+	auto proc = reinterpret_cast<EffectProc>(PluginEntry(plugin, "Effect"));
+	if (!proc) ReportFatal(Sj("エラー"), message + "\n" + MissingEntryReason(plugin, "Effect"));
+	VelmDC *window = WindowDC(e), *display = DisplayDC(e), *composition = CompositionDC(e);
 	int32_t bounds[4] = {r.x1, r.y1, r.x2, r.y2};
-	proc(&window, &display, &composition, display.pixels, composition.pixels, bounds, parameters.c_str(), d);
+	proc(window, display, composition, display->bits, composition->bits, bounds, parameters.c_str(), d);
+	// What the plug-in drew in the window picture is shown.
+	PresentWindow(e, WholeScreen(e));
+	EndIfClosedInsidePlugin(e);
 	if (r.x1 <= r.x2 && r.y1 <= r.y2) {
 		CopyRect(s.display, s.composition.surface, r);
 		PaintWindow(e, r);

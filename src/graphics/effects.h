@@ -42,20 +42,12 @@ struct EffectState {
 	bool operator==(const EffectState &) const = default;
 };
 
-// A picture handed to an effect plug-in: blue-green-red rows, bottom row first.
-struct EffectPluginPicture {
-	uint8_t *pixels;
-	int32_t width, height, stride;
-};
-// The entry "Effect" of an effect plug-in (a native shared object). It gets
-// the window surface, the display picture (the old screen) and the
-// composition picture (the new one), the pixel rows of the last two, the
-// rectangle (left, top, right, bottom, inclusive), the parameter text after
-// the library path, and the duration in ms. Its result is ignored.
-using EffectPluginProc = int32_t (*)(EffectPluginPicture *window, EffectPluginPicture *display,
-                                     EffectPluginPicture *composition, uint8_t *displayRows,
-                                     uint8_t *compositionRows, const int32_t *rect, const char *parameters,
-                                     int32_t durationMs);
+// Type 99 calls the entry "Effect" of an effect plug-in (the plug-in
+// interface, include/velmarin/plugin.h) with the window, the display picture
+// (the old screen) and the composition picture (the new one), the pixel rows
+// of the last two, the rectangle (left, top, right, bottom, inclusive), the
+// parameter text after the library path, and the duration in ms. Its result
+// is ignored.
 
 // Initialisation: entry 0 type 0, entry 1 type 1, all others undefined.
 void ResetEffectTable(EffectState &fx);

@@ -54,6 +54,9 @@ uint32_t NowMs();
 // Sleeps (headless: moves the virtual clock on at once).
 void SleepMs(uint32_t ms);
 
+// True on the thread that started the process (the engine's thread).
+bool OnMainThread();
+
 namespace detail {
 inline std::atomic<uint64_t> statementCount{0};
 inline constexpr uint64_t kLimitCheckStatements = 4096;  // a power of two
@@ -372,6 +375,13 @@ std::string MidiSoundFont();
 // Dynamic libraries (native shared objects).
 void *OpenLibrary(const std::string &hostPath);
 void *LibrarySymbol(void *library, const char *name);
+// The loader's message about the last OpenLibrary that failed.
+std::string LibraryError();
+// True when the symbol's address lies in the library itself (not in one of
+// its dependencies or the executable).
+bool SymbolDefinedIn(void *library, const void *symbol);
+// The handle of the program itself (dlopen(NULL)), given to plug-ins.
+void *ProgramHandle();
 
 // [SECTION] Other programs (never through a shell)
 

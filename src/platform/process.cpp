@@ -2,6 +2,7 @@
 // folder, game-file lookup and shared libraries. The same for both back ends.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <fcntl.h>
@@ -315,7 +316,34 @@ LocalTime HostLocalTime() {
 	return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
 }
 
-void *OpenLibrary(const std::string &hostPath) { return ::dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL); }
+namespace {
+std::string gLibraryError;
+}  // namespace
+
+void *OpenLibrary(const std::string &hostPath) {
+	void *h = ::dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+	if (!h) {
+		const char *why = ::dlerror();
+		gLibraryError = why ? why : "";
+	}
+	return h;
+}
+
+std::string LibraryError() { return gLibraryError; }
+
+bool SymbolDefinedIn(void *library, const void *symbol) {
+	if (!library || !symbol) return false;
+	Dl_info info{};
+	link_map *map = nullptr;
+	if (::dladdr(symbol, &info) == 0 || !info.dli_fname) return false;
+	if (::dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return false;
+	return std::strcmp(info.dli_fname, map->l_name) == 0;
+}
+
+void *ProgramHandle() {
+	static void *self = ::dlopen(nullptr, RTLD_NOW);
+	return self;
+}
 
 void *LibrarySymbol(void *library, const char *name) { return library ? ::dlsym(library, name) : nullptr; }
 

@@ -9,6 +9,7 @@
 // [SECTION] Exported to plug-ins
 #include "resources/archive.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/engine.h"
@@ -170,6 +171,7 @@ ScanResult ScanArchive(const ArchiveState &a, int number, const std::string &req
 		if (!ReadKroEntry(f, k)) return ScanResult::Damaged;
 		if (k.nameTooLong || k.name != request) continue;
 		out.archivePath = host;
+		out.gamePath = ArchivePath(a, number);
 		out.method = k.method;
 		out.offset = int64_t{h.dataStart} + k.offset;
 		out.compressedSize = k.compressedSize;
@@ -194,6 +196,7 @@ std::optional<MemberLocation> LocateMember(const ArchiveState &a, std::string_vi
 			std::string path = ArchivePath(a, entry.archive);
 			std::optional<std::string> host = platform::ResolveGameFile(path);
 			where.archivePath = host ? *host : ToUtf8(path);
+			where.gamePath = path;
 			where.method = entry.method;
 			where.offset = entry.offset;
 			where.compressedSize = entry.compressedSize;
@@ -283,13 +286,20 @@ std::vector<uint8_t> LoadBmpMember(Engine &e, const MemberLocation &where, std::
 
 extern "C" int32_t KROGetFile(const char *name, char *archivePath, int32_t *offset, int32_t *unpackedSize) {
 	Engine *e = RunningEngine();
-	if (!e || !name) return 0;
+	if (!platform::OnMainThread() || !e) {
+		std::fprintf(stderr, "velmarin: KROGetFile called %s; ignored\n",
+		             e ? "from another thread" : "without a running engine");
+		return 0;
+	}
+	if (!name) return 0;
 	std::optional<MemberLocation> where = LocateMember(*e, name);
 	if (!where) return 0;
+	// Mended: the path is the one in the game folder (arc.kro), and a path
+	// longer than 259 bytes is not found rather than cut.
+	if (where->gamePath.size() > 259) return 0;
 	if (archivePath) {
-		size_t n = std::min<size_t>(where->archivePath.size(), 259);
-		std::memcpy(archivePath, where->archivePath.data(), n);
-		archivePath[n] = '\0';
+		std::memcpy(archivePath, where->gamePath.data(), where->gamePath.size());
+		archivePath[where->gamePath.size()] = '\0';
 	}
 	// Kept: the offset does not include the leading bytes of kr2/kr3 archives.
 	if (offset) *offset = static_cast<int32_t>(where->offset);

@@ -60,6 +60,7 @@ struct ArchiveState {
 // Where a member lies.
 struct MemberLocation {
 	std::string archivePath;  // host path of the archive file
+	std::string gamePath;     // the archive's path in the game folder, as the script forms it
 	uint8_t method = 0;       // 0 stored, 1 picture coding, 2 LZSS coding
 	int64_t offset = 0;       // from the end of the leading bytes
 	uint32_t compressedSize = 0;

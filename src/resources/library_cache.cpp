@@ -28,15 +28,25 @@ std::string SharedObjectPath(std::string_view dllPathSjis) {
 	return full.lexically_normal().string();
 }
 
-void *GetPluginProc(LibraryCache &cache, std::string_view dllPathSjis, const char *entryName) {
-	for (int i = 0; i < cache.used; ++i)
-		if (cache.paths[i] == dllPathSjis) return platform::LibrarySymbol(cache.handles[i], entryName);
+void *CachedLibrary(LibraryCache &cache, std::string_view dllPathSjis, int *slot) {
+	if (slot) *slot = -1;
+	for (int i = 0; i < cache.used; ++i) {
+		if (cache.paths[i] != dllPathSjis) continue;
+		if (slot) *slot = i;
+		return cache.handles[i];
+	}
 	if (cache.used == kLibrarySlots) return nullptr;
-	int slot = cache.used++;
-	cache.paths[slot] = std::string(dllPathSjis);
+	int n = cache.used++;
+	if (slot) *slot = n;
+	cache.paths[n] = std::string(dllPathSjis);
 	std::string host = SharedObjectPath(dllPathSjis);
-	cache.handles[slot] = host.empty() ? nullptr : platform::OpenLibrary(host);
-	return platform::LibrarySymbol(cache.handles[slot], entryName);
+	cache.handles[n] = host.empty() ? nullptr : platform::OpenLibrary(host);
+	if (!host.empty() && !cache.handles[n]) cache.errors[n] = platform::LibraryError();
+	return cache.handles[n];
+}
+
+void *GetPluginProc(LibraryCache &cache, std::string_view dllPathSjis, const char *entryName) {
+	return platform::LibrarySymbol(CachedLibrary(cache, dllPathSjis), entryName);
 }
 
 }  // namespace velmarin

@@ -18,6 +18,7 @@ inline constexpr int kLibrarySlots = 256;
 struct LibraryCache {
 	std::array<void *, kLibrarySlots> handles{};
 	std::array<std::string, kLibrarySlots> paths;  // as the script named them
+	std::array<std::string, kLibrarySlots> errors;  // the loader's message when loading failed
 	int used = 0;
 };
 
@@ -31,5 +32,9 @@ std::string SharedObjectPath(std::string_view dllPathSjis);
 // byte for byte). nullptr when the library is absent, does not load, lacks
 // the entry, or all slots are taken by other libraries.
 void *GetPluginProc(LibraryCache &cache, std::string_view dllPathSjis, const char *entryName);
+// The library's handle, loading it on first use as GetPluginProc does;
+// nullptr when it is absent, does not load (*slot still names its slot) or
+// no slot is free (*slot -1).
+void *CachedLibrary(LibraryCache &cache, std::string_view dllPathSjis, int *slot = nullptr);
 
 }  // namespace velmarin

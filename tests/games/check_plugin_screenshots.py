@@ -1,0 +1,30 @@
+#!/usr/bin/env python3
+# Checks the plug-in screenshots against what the test plug-in's rules give
+# (tests/plugins/layer_plugin.c): its Draw fills the rectangle it is given
+# with red 50, green 100, blue 200; its VelmPlugInMain fills the window red.
+# Run by ctest (label pixels); it fails on any wrong pixel and on a committed
+# screenshot in its area that no check reads.
+import os
+from casetools import read_png, unchecked_screenshots
+G = os.path.dirname(os.path.abspath(__file__)) + '/'
+checked = set()
+fails = 0
+def expect(case, name, points, want):
+    global fails
+    rel = 'plugins/' + case + '/' + name
+    checked.add(rel)
+    img = read_png(G + rel)
+    for x, y in points:
+        got = img(x, y)
+        ok = got == want
+        if not ok: fails += 1
+        print(('ok  ' if ok else 'FAIL'), rel, (x, y), 'got', got, 'want', want)
+CORNERS = [(0, 0), (319, 0), (0, 239), (319, 239), (160, 120)]
+# The layer sprite is composed over the black background: Draw gets the whole
+# screen (0, 0, 320, 240, open at right and bottom) and fills all of it.
+expect('layer-draw', 'end.png', CORNERS, (50, 100, 200))
+# exec_dll's result 2 asks for no repaint: the plug-in's red stays over the white background.
+expect('exec-dll-keeps-window', 'end.png', CORNERS, (255, 0, 0))
+left = unchecked_screenshots(('plugins',), checked)
+for f in left: print('FAIL unchecked screenshot', f)
+raise SystemExit(1 if fails or left else 0)

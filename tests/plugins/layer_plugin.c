@@ -1,0 +1,136 @@
+/* A test plug-in against velmarin/plugin.h: a layer (every entry), an
+ * exec_dll entry, and a log the tests read through TestLog.
+ * Built three ways: as it stands, with NO_ABI (no VelmPlugInAbi) and with
+ * ABI_VERSION=2. */
+#define _POSIX_C_SOURCE 200809L
+#include <velmarin/plugin.h>
+
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#ifndef ABI_VERSION
+#define ABI_VERSION VELMARIN_PLUGIN_ABI
+#endif
+
+static char log_text[4096];
+
+static void Log(const char *s) {
+	size_t used = strlen(log_text);
+	if (used + strlen(s) + 2 < sizeof log_text) {
+		strcat(log_text, s);
+		strcat(log_text, ";");
+	}
+}
+
+const char *TestLog(void) { return log_text; }
+
+#ifndef NO_ABI
+int32_t VelmPlugInAbi(void) {
+	Log("A");
+	return ABI_VERSION;
+}
+#endif
+
+int32_t Initialize(const char *parameters) {
+	char line[300];
+	snprintf(line, sizeof line, "I%s", parameters);
+	Log(line);
+	return 0;
+}
+
+/* Writes the log to plugin-log.txt in the current folder (the game folder). */
+int32_t Finalize(void) {
+	FILE *f;
+	Log("F");
+	f = fopen("plugin-log.txt", "w");
+	if (f) {
+		fputs(log_text, f);
+		fclose(f);
+	}
+	return 0;
+}
+
+int32_t Timer(void) {
+	char line[32];
+	snprintf(line, sizeof line, "T%u", (unsigned)VelmGetTime());
+	Log(line);
+	return 1;
+}
+
+/* Fills the rectangle with blue 200, green 100, red 50. */
+int32_t Draw(uint8_t *bits, const int32_t *rect) {
+	VelmDC *comp = VelmGetSrcDC();
+	char line[64];
+	int32_t x, y;
+	snprintf(line, sizeof line, "D%d,%d,%d,%d", rect[0], rect[1], rect[2], rect[3]);
+	Log(line);
+	if (!comp || comp->bits != bits) {
+		Log("wrong-bits");
+		return 0;
+	}
+	for (y = rect[1]; y < rect[3]; ++y) {
+		uint8_t *row = bits + (size_t)(comp->height - 1 - y) * (size_t)comp->stride;
+		for (x = rect[0]; x < rect[2]; ++x) {
+			row[3 * x] = 200;
+			row[3 * x + 1] = 100;
+			row[3 * x + 2] = 50;
+		}
+	}
+	return 0;
+}
+
+int32_t Message(const char *text, int32_t *value, char *result_text) {
+	char line[300];
+	snprintf(line, sizeof line, "M%s", text);
+	Log(line);
+	*value = (int32_t)strlen(text);
+	snprintf(result_text, 256, "got:%s", text);
+	return strcmp(text, "quiet") != 0;
+}
+
+/* Parameters: the result to give. Fills the window with red and sets the
+ * result value to 7 (the text stays). */
+int32_t VelmPlugInMain(void *instance, VelmDC *window, const char *parameters, int32_t *value,
+                       char *result_text) {
+	int32_t x, y;
+	(void)result_text;
+	Log(dlsym(instance, "DrawSP") == (void *)DrawSP ? "P-found" : "P-missing");
+	if (strcmp(parameters, "loop") == 0) {
+		/* Until the player confirms closing. */
+		while (VelmDoEvents() != 1) {
+		}
+		Log("closed");
+		return 0;
+	}
+	if (strcmp(parameters, "alloc") == 0) {
+		PluginDib dib;
+		AllocDIB(&dib, "missing.bmp"); /* fatal: the engine ends the run here */
+		Log("after-alloc");
+		return 0;
+	}
+	for (y = 0; y < window->height; ++y)
+		for (x = 0; x < window->width; ++x) {
+			uint8_t *p = window->bits + (size_t)y * (size_t)window->stride + 3 * (size_t)x;
+			p[0] = 0;
+			p[1] = 0;
+			p[2] = 255;
+		}
+	*value = 7;
+	return atoi(parameters);
+}
+
+/* Effect 99: logs its operands and fills the window's rectangle with green. */
+int32_t Effect(VelmDC *window, VelmDC *display, VelmDC *composition, uint8_t *display_bits,
+               uint8_t *composition_bits, const int32_t *rect, const char *parameters, int32_t duration_ms) {
+	char line[400];
+	int32_t x, y;
+	snprintf(line, sizeof line, "E%s,%d,%d,%d,%d,%d,%s", parameters, duration_ms, rect[0], rect[1], rect[2], rect[3],
+	         display->bits == display_bits && composition->bits == composition_bits ? "bits" : "wrong-bits");
+	Log(line);
+	for (y = rect[1]; y <= rect[3]; ++y)
+		for (x = rect[0]; x <= rect[2]; ++x)
+			window->bits[(size_t)(window->height - 1 - y) * (size_t)window->stride + 3 * (size_t)x + 1] = 255;
+	return 0;
+}
