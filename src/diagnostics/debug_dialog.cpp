@@ -3,6 +3,7 @@
 
 #include "app/engine.h"
 #include "common/sjis.h"
+#include "interaction/panel_paint.h"
 #include "platform/platform.h"
 #include "text/font.h"
 
@@ -14,20 +15,6 @@ constexpr int kBoxX = 11, kBoxY = 11, kBoxW = 368, kBoxH = 86;
 constexpr int kCheckX = 11, kCheckY = 104, kCheckW = 87, kCheckH = 29;
 constexpr int kGlyph = 12;  // full-width glyphs are 12 x 12, half-width 6 x 12
 constexpr int kLineHeight = 14;
-
-void Fill(Surface &s, int x1, int y1, int x2, int y2, uint8_t grey) {
-	for (int y = std::max(y1, 0); y < std::min(y2, s.height); ++y) {
-		uint8_t *row = s.pixels.data() + static_cast<size_t>(s.height - 1 - y) * s.stride;
-		for (int x = std::max(x1, 0); x < std::min(x2, s.width); ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = grey;
-	}
-}
-
-void Frame(Surface &s, int x, int y, int w, int h, uint8_t grey) {
-	Fill(s, x, y, x + w, y + 1, grey);
-	Fill(s, x, y + h - 1, x + w, y + h, grey);
-	Fill(s, x, y, x + 1, y + h, grey);
-	Fill(s, x + w - 1, y, x + w, y + h, grey);
-}
 
 // Black text into the surface, coverage blended over what is there.
 void DrawCell(Surface &s, const CellCoverage &cell, int x, int y) {
@@ -88,15 +75,15 @@ void DrawText(Engine &e, Surface &s, std::string_view text, int x, int y, int ri
 
 Surface RenderDebugDialog(Engine &e) {
 	Surface s = CreateSurface(kDebugDialogWidth, kDebugDialogHeight);
-	Fill(s, 0, 0, s.width, s.height, 0xF0);
-	Fill(s, kBoxX, kBoxY, kBoxX + kBoxW, kBoxY + kBoxH, 0xFF);
-	Frame(s, kBoxX, kBoxY, kBoxW, kBoxH, 0x80);
+	PanelFill(s, 0, 0, s.width, s.height, 0xF0);
+	PanelFill(s, kBoxX, kBoxY, kBoxX + kBoxW, kBoxY + kBoxH, 0xFF);
+	PanelFrame(s, kBoxX, kBoxY, kBoxW, kBoxH, 0x80);
 	DrawText(e, s, e.debug.boxText, kBoxX + 3, kBoxY + 3, kBoxX + kBoxW - 3, kBoxY + kBoxH - 2);
 	// The check box: a 13 x 13 square, ticked with a filled centre.
 	int bx = kCheckX, by = kCheckY + (kCheckH - 13) / 2;
-	Fill(s, bx, by, bx + 13, by + 13, 0xFF);
-	Frame(s, bx, by, 13, 13, 0x40);
-	if (e.debug.stepTicked) Fill(s, bx + 3, by + 3, bx + 10, by + 10, 0x00);
+	PanelFill(s, bx, by, bx + 13, by + 13, 0xFF);
+	PanelFrame(s, bx, by, 13, 13, 0x40);
+	if (e.debug.stepTicked) PanelFill(s, bx + 3, by + 3, bx + 10, by + 10, 0x00);
 	// The label may run past the box's area; only the area takes clicks.
 	DrawText(e, s, Sj("ステップ実行"), bx + 17, kCheckY + (kCheckH - kGlyph) / 2, s.width - 3, kCheckY + kCheckH);
 	return s;

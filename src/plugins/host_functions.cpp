@@ -38,6 +38,8 @@ void Refresh(VelmDC &dc, Surface &s) { dc = DcOf(s); }
 	} catch (...) {
 	}
 	platform::RemoveTempFolder();
+	// What the engine would free when unwinding: the font libraries.
+	e.fonts = FontState{};
 	std::fflush(nullptr);
 	std::exit(code);
 }
