@@ -30,7 +30,7 @@ void EmitWait(Engine &e, std::string_view command) {
 	auto entry = [&](const char *kind, int32_t value, const std::string &rect, const std::string *text) {
 		if (list.size() > 1) list += ',';
 		list += "{\"kind\":\"" + std::string(kind) + "\",\"value\":" + std::to_string(value) + ",\"rect\":" + rect;
-		if (text) list += ",\"text\":" + platform::JsonQuoted(*text);
+		if (text) list += ",\"text\":" + platform::JsonString(*text);
 		list += "}";
 	};
 	for (const ButtonRecord &b : g.table) {
@@ -56,7 +56,7 @@ void EmitWait(Engine &e, std::string_view command) {
 		}
 	}
 	list += "]";
-	platform::EmitAutomationJson("btnwait", {{"command", platform::JsonQuoted(command)},
+	platform::EmitAutomationJson("btnwait", {{"command", platform::JsonString(command)},
 	                                         {"buttons", list},
 	                                         {"timeout", std::to_string(g.settings.timeout < 0 ? -1 : g.settings.timeout)}});
 }

@@ -66,7 +66,7 @@ Sprite &ButtonSprite(Engine &e, int32_t n) { return SpriteAt(e, n); }
 
 int SpriteCells(const Sprite &s) { return std::max(s.picture.cellCount, 1); }
 
-void AddSpriteButton(Engine &e, int32_t n, int32_t value, bool extended, std::string spec) {
+void AddSpriteButton(Engine &e, int32_t n, int32_t value, bool extended, std::string actions) {
 	Sprite &s = ButtonSprite(e, n);
 	if (s.tag.empty()) return;
 	ButtonRecord b;
@@ -77,7 +77,7 @@ void AddSpriteButton(Engine &e, int32_t n, int32_t value, bool extended, std::st
 	b.height = s.picture.surface.height;
 	b.srcX = 0;
 	b.srcY = extended ? -1000 - n : -(n + 1);
-	b.exSpec = std::move(spec);
+	b.exSpec = std::move(actions);
 	AddButton(e, std::move(b));
 }
 
@@ -153,17 +153,17 @@ void CmdExbtn(Engine &e) {
 	int32_t n = ReadNumber(e, false);
 	int32_t value = ReadNumber(e);
 	ExpectComma(e.script);
-	std::string spec = ReadStringExpr(e);
-	AddSpriteButton(e, n, value, true, std::move(spec));
+	std::string actions = ReadStringExpr(e);
+	AddSpriteButton(e, n, value, true, std::move(actions));
 }
 
 void CmdCellcheckexbtn(Engine &e) {
 	int32_t n = ReadNumber(e, false);
 	int32_t value = ReadNumber(e);
 	ExpectComma(e.script);
-	std::string spec = ReadStringExpr(e);
+	std::string actions = ReadStringExpr(e);
 	if (SpriteCells(ButtonSprite(e, n)) < 2) return;
-	AddSpriteButton(e, n, value, true, std::move(spec));
+	AddSpriteButton(e, n, value, true, std::move(actions));
 }
 
 void CmdExbtnD(Engine &e) { e.buttons.game.settings.defaultSpec = ReadStringExpr(e); }
@@ -171,9 +171,9 @@ void CmdExbtnD(Engine &e) { e.buttons.game.settings.defaultSpec = ReadStringExpr
 void CmdTextexbtn(Engine &e) {
 	int32_t number = ReadNumber(e, false);
 	ExpectComma(e.script);
-	std::string spec = ReadStringExpr(e);
+	std::string actions = ReadStringExpr(e);
 	for (TextButtonRecord &b : e.text.game.buttons)
-		if (b.number == number) b.exSpec = spec;
+		if (b.number == number) b.exSpec = actions;
 }
 
 void CmdDelbtn(Engine &e) {

@@ -96,7 +96,7 @@ void EmitSelection(const Engine &e, const Layout &l, std::string_view command) {
 	std::string options = "[", rects = "[";
 	for (size_t k = 0; k < l.options.size(); ++k) {
 		if (k) options += ',', rects += ',';
-		options += platform::JsonQuoted(l.options[k]);
+		options += platform::JsonString(l.options[k]);
 		int x1, y1, x2, y2;
 		if (l.menu) {
 			MenuBox(e, l, static_cast<int>(k), x1, y1, x2, y2);
@@ -112,7 +112,7 @@ void EmitSelection(const Engine &e, const Layout &l, std::string_view command) {
 	}
 	options += "]";
 	rects += "]";
-	platform::EmitAutomationJson("select", {{"command", platform::JsonQuoted(command)},
+	platform::EmitAutomationJson("select", {{"command", platform::JsonString(command)},
 	                                        {"options", options},
 	                                        {"rects", rects}});
 }

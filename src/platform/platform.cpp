@@ -397,8 +397,6 @@ std::string JsonString(std::string_view sjis) {
 	return out;
 }
 
-std::string JsonQuoted(std::string_view sjis) { return JsonString(sjis); }
-
 void EmitAutomationJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &rawFields) {
 	if (State().options.headless) EmitJsonRaw(type, rawFields);
 }

@@ -303,10 +303,8 @@ void EmitJsonRaw(std::string_view type, const std::vector<std::pair<std::string,
 std::string JsonString(std::string_view sjis);
 
 // Headless: one JSON line {"type":type, <fields...>} whose values are JSON
-// text already (numbers, arrays; strings made with JsonQuoted). Nothing in a window.
+// text already (numbers, arrays; strings made with JsonString). Nothing in a window.
 void EmitAutomationJson(std::string_view type, const std::vector<std::pair<std::string, std::string>> &rawFields);
-// A Shift-JIS text as a quoted JSON string in UTF-8.
-std::string JsonQuoted(std::string_view sjis);
 // The same with values that are JSON already (numbers, true/false) where
 // `raw` is set; the other values are Shift-JIS strings.
 struct JsonField {
