@@ -84,8 +84,11 @@ std::string DefaultDataFolder(const std::string &gameName) {
 
 void RemoveTemporariesIn(const std::string &dir) {
 	for (const std::string &name : ListFolder(dir.empty() ? "." : dir)) {
+		// A file written beside its target (NAME.velmarin-XXXXXX) or a
+		// writability probe (.velmarin-probe-XXXXXX) that a killed run left.
 		size_t at = name.rfind(".velmarin-");
-		if (at == std::string::npos || name.size() != at + 16) continue;
+		bool probe = name.size() == 22 && name.compare(0, 16, ".velmarin-probe-") == 0;
+		if (!probe && (at == std::string::npos || name.size() != at + 16)) continue;
 		std::string path = dir + name;
 		struct stat st;
 		if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
