@@ -64,7 +64,7 @@ inline bool RunMemoized(Engine &e, bool defineMode) {
 		}
 		if (r.kind == ResolvedStatement::UserCommand && decode) {
 			if (const DecodedStatement *d = FindOrDecode(e, start, s.pos, nullptr, r.name))
-				memo = DispatchMemo{start, s.pos, nullptr, false, d};
+				memo = DispatchMemo{start, s.pos, nullptr, true, d};
 		}
 	}
 	Dispatch(e, token.View(), defineMode);
@@ -72,7 +72,7 @@ inline bool RunMemoized(Engine &e, bool defineMode) {
 }
 
 // A save point before the command statement at scriptPos may defer its
-// capture (the keyword changes only variables, the call stack and the position).
+// capture (the statement changes only variables, the call stack and the position).
 bool StatementDefersCapture(const Engine &e) {
 	const ScriptText &s = e.script;
 	const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
@@ -85,7 +85,9 @@ bool StatementDefersCapture(const Engine &e) {
 		return false;  // the statement itself reports it, from its own place
 	}
 	ResolvedStatement r = ResolveStatement(e, token.View(), false);
-	return r.kind == ResolvedStatement::Keyword && KeywordDefersCapture(r.keyword);
+	// A user command is a call: it changes only the call stack and the position.
+	return r.kind == ResolvedStatement::UserCommand ||
+	       (r.kind == ResolvedStatement::Keyword && KeywordDefersCapture(r.keyword));
 }
 
 // The text tag of the pretextgosub mode, kept for one call of RunStatements.
