@@ -13,15 +13,6 @@ namespace velmarin {
 
 namespace {
 
-// The script's name with its extension made .so (none: .so added).
-std::string SoName(std::string_view dllPath) {
-	std::string name(dllPath);
-	const size_t slash = name.find_last_of("\\/");
-	const size_t dot = name.rfind('.');
-	if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ".so";
-	return name.substr(0, dot) + ".so";
-}
-
 int32_t AbiOf(Engine &e, void *handle, void *entry) {
 	for (const auto &[h, v] : e.plugins.abi)
 		if (h == handle) return v;
@@ -40,7 +31,7 @@ void SplitPluginText(std::string_view text, std::string &dllPath, std::string &p
 
 OpenedPlugin OpenPlugin(Engine &e, std::string_view dllPath) {
 	OpenedPlugin p;
-	p.soName = SoName(dllPath);
+	p.soName = SharedObjectName(dllPath);
 	int slot = -1;
 	p.handle = CachedLibrary(e.libraries, dllPath, &slot);
 	if (!p.handle) {

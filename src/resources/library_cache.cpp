@@ -8,18 +8,17 @@
 
 namespace velmarin {
 
-std::string SharedObjectPath(std::string_view dllPathSjis) {
+std::string SharedObjectName(std::string_view dllPathSjis) {
 	std::string name(dllPathSjis);
-	size_t slash = name.find_last_of("\\/");
-	size_t dot = name.rfind('.');
-	if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-		name += ".so";  // as Windows adds ".dll" to a name without an extension
-	} else {
-		std::string tail = name.substr(dot);
-		for (char &c : tail)
-			if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-		if (tail == ".dll" || tail == ".spi") name.replace(dot, std::string::npos, ".so");
-	}
+	const size_t slash = name.find_last_of("\\/");
+	const size_t dot = name.rfind('.');
+	// As Windows adds ".dll" to a name without an extension, ".so" is added here.
+	if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ".so";
+	return name.substr(0, dot) + ".so";
+}
+
+std::string SharedObjectPath(std::string_view dllPathSjis) {
+	const std::string name = SharedObjectName(dllPathSjis);
 	std::optional<std::string> host = platform::ResolveGameFile(name);
 	if (!host) return {};
 	std::error_code ec;

@@ -22,10 +22,11 @@ struct LibraryCache {
 	int used = 0;
 };
 
-// The host path of the shared object for a library the script names: the
-// ".dll" or ".spi" ending becomes ".so" (a name without an extension gets
-// ".so"), found in the game folder with case ignored and made absolute.
-// Empty when there is no such file.
+// The script's library name with its extension, whatever it is, made ".so"
+// (a name without an extension gets ".so").
+std::string SharedObjectName(std::string_view dllPathSjis);
+// The host path of that shared object, found in the game folder with case
+// ignored and made absolute. Empty when there is no such file.
 std::string SharedObjectPath(std::string_view dllPathSjis);
 
 // The named entry of the library, loading it on first use (paths compared

@@ -128,10 +128,13 @@ TEST_F(Extract, LibrariesAreLookedForAsSharedObjectsBesideTheDll) {
 	EXPECT_EQ(std::filesystem::path(path).filename(), "Effect.SO");
 	EXPECT_EQ(SharedObjectPath("plugins\\absent.dll"), "");
 	EXPECT_EQ(SharedObjectPath("effect.dll"), "");
-	// Susie plug-ins end in .spi; a name without an extension is the .so too.
+	// Any extension is replaced (Susie plug-ins end in .spi); a name without
+	// one gets .so, a dot in a folder name is not an extension.
 	EXPECT_EQ(std::filesystem::path(SharedObjectPath("PLUGINS\\EFFECT.SPI")).filename(), "Effect.SO");
+	EXPECT_EQ(std::filesystem::path(SharedObjectPath("plugins\\effect.plg")).filename(), "Effect.SO");
 	EXPECT_EQ(std::filesystem::path(SharedObjectPath("plugins\\effect")).filename(), "Effect.SO");
-	EXPECT_EQ(SharedObjectPath("plugins.so\\effect.txt"), "");
+	EXPECT_EQ(SharedObjectPath("plugins.so\\effect"), "");
+	EXPECT_EQ(SharedObjectName("a.b\\c"), "a.b\\c.so");
 }
 
 }  // namespace
