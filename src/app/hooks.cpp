@@ -50,9 +50,7 @@ void MovieSoundFeed(Engine &, const int16_t *, size_t) {}
 void MovieSoundStop(Engine &) {}
 int64_t MovieSoundPlayedMs(const Engine &) { return -1; }
 std::array<int32_t, 3> ReadVolumes(const Engine &e) { return VolumeLevels(e); }
-void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels) {
-	SetVolumeLevels(e, levels, !MusicVolumeFixed(e));
-}
+void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels) { SetVolumeLevels(e, levels, !MusicVolumeFixed(e)); }
 bool MusicVolumeFixed(const Engine &e) { return e.sound.bgmSliderHidden; }
 void CdDriveChosen(Engine &) {}
 

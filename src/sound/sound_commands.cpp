@@ -132,8 +132,7 @@ void GetLevel(Engine &e, const char *messageName, int32_t attenuation) {
 }  // namespace
 
 std::array<int32_t, 3> VolumeLevels(const Engine &e) {
-	return {100 - e.sound.voiceAttenuation, 100 - e.sound.effectAttenuation,
-	        100 - e.sound.mixer->musicAttSetting.load()};
+	return {100 - e.sound.voiceAttenuation, 100 - e.sound.effectAttenuation, 100 - e.sound.mixer->musicAttSetting.load()};
 }
 
 void SetVolumeLevels(Engine &e, const std::array<int32_t, 3> &levels, bool music) {
