@@ -122,6 +122,7 @@ enum class MsgType : uint8_t {
 	Paint,        // the window must be redrawn; only when nothing else waits
 	DebugWindow,  // param: kDebugWindow...; x, y: a click's position in the tool window
 	TextInput,    // param: one typed Shift-JIS character (b1 << 8 | b2, or one byte); only while text input is on
+	Restored,     // the window came back from being minimised
 };
 
 // What a DebugWindow message reports.
