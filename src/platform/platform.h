@@ -285,6 +285,11 @@ struct DialogReply {
 DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                            std::string_view editLineSjis);
 
+// Headless: true while the reply an input dialog (or, typedOnly, a slider
+// dialog) would take comes after timeline events still to come; the dialog
+// shows meanwhile. False in a window.
+bool DialogReplyWaits(bool typedOnly);
+
 // Headless: the next `type` text left (Shift-JIS), for a text field that
 // gets the focus or a slider dialog; nothing in a window.
 std::optional<std::string> NextTypedText();
