@@ -49,11 +49,9 @@ void MovieSoundStart(Engine &, bool) {}
 void MovieSoundFeed(Engine &, const int16_t *, size_t) {}
 void MovieSoundStop(Engine &) {}
 int64_t MovieSoundPlayedMs(const Engine &) { return -1; }
-// The volume dialog keeps its levels in the menu's record until it reads and
-// sets the sound channels' volumes.
-std::array<int32_t, 3> ReadVolumes(const Engine &e) { return e.menu.volumes; }
-void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels) { e.menu.volumes = levels; }
-bool MusicVolumeFixed(const Engine &) { return false; }
+std::array<int32_t, 3> ReadVolumes(const Engine &e) { return VolumeLevels(e); }
+void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels) { SetVolumeLevels(e, levels, !MusicVolumeFixed(e)); }
+bool MusicVolumeFixed(const Engine &e) { return e.sound.bgmSliderHidden; }
 void CdDriveChosen(Engine &) {}
 
 }  // namespace velmarin

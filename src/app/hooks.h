@@ -76,8 +76,8 @@ void MovieSoundStop(Engine &e);
 // MovieSoundStart; -1 when unknown (headless, or no mixer): the movie then
 // follows the engine clock.
 int64_t MovieSoundPlayedMs(const Engine &e);
-// The volume dialog's three levels 0-100: voice, sound effects, music. Until
-// the sound channels exist the dialog's own record holds them.
+// The volume dialog's three levels 0-100: voice, sound effects, music, as the
+// sound channels hold them.
 std::array<int32_t, 3> ReadVolumes(const Engine &e);
 void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels);
 // delbgmvol: the music level is not the player's to change.

@@ -202,6 +202,15 @@ void HandleMessage(Engine &e, const platform::Message &m) {
 	case MsgType::DebugWindow:
 		HandleDebugWindowMessage(e, m.param, m.x, m.y);
 		break;
+	case MsgType::Restored:
+		// Restored from minimised in full screen: full screen is entered again
+		// through its command (the flag cleared first). Our choice: always, as
+		// full screen never changes the display's own mode here.
+		if (e.app.fullScreen) {
+			e.app.fullScreen = false;
+			platform::PostMessage(platform::Message{MsgType::Command, kCmdFullScreen});
+		}
+		break;
 	}
 }
 

@@ -45,6 +45,14 @@ bool OpaqueAt(const Sprite &s, int x, int y) {
 		return m != 255;
 	}
 	if (p.mode == kModeCopy) return true;
+	if (p.mode == kModeLeftTopKey || p.mode == kModeRightTopKey) {
+		// The key is the colour of the whole picture's corner, as drawing takes it.
+		const uint8_t *top = sf.Row(0);
+		const int kx = p.mode == kModeLeftTopKey ? 0 : sf.width - 1;
+		if (sf.depth == 8) return row[sx] != top[kx];
+		const uint8_t *c = row + 3 * sx, *k = top + 3 * kx;
+		return !(c[0] == k[0] && c[1] == k[1] && c[2] == k[2]);
+	}
 	if (sf.depth == 8) return row[sx] != p.keyIndex;
 	const uint8_t *c = row + 3 * sx;
 	return !(c[0] == p.keyBlue && c[1] == p.keyGreen && c[2] == p.keyRed);

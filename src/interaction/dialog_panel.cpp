@@ -86,6 +86,29 @@ Surface Draw(Engine &e, const Layout &l, const std::string &title, const std::st
 
 }  // namespace
 
+void ShowInputPanel(Engine &e, const std::string &title, const std::string &prompt, const std::string &editLine,
+                    const InputRequest &request) {
+	Layout l = MakeLayout(e, request);
+	EditLine line;
+	line.Set(editLine);
+	int scroll = 0;
+	Surface s = Draw(e, l, title, prompt, line, scroll);
+	platform::SetOverlays({{platform::FrameView{s.pixels.data(), s.width, s.height, s.stride}, l.x, l.y}});
+}
+
+void HoldHeadlessPanel(Engine &e, bool typedOnly) {
+	using platform::MsgType;
+	while (platform::DialogReplyWaits(typedOnly)) {
+		platform::Message m;
+		if (!platform::TakeMessage(m)) {
+			platform::SleepMs(5);
+			continue;
+		}
+		if (m.type == MsgType::Timer || m.type == MsgType::Paint) HandleMessage(e, m);
+	}
+	platform::SetOverlays({});
+}
+
 platform::DialogReply RunInputPanel(Engine &e, const std::string &title, const std::string &prompt,
                                     const std::string &editLine, const InputRequest &request) {
 	using platform::MsgType;

@@ -17,4 +17,14 @@ struct InputRequest;
 platform::DialogReply RunInputPanel(Engine &e, const std::string &titleSjis, const std::string &promptSjis,
                                     const std::string &editLineSjis, const InputRequest &request);
 
+// The panel as it opens, shown over the picture (SetOverlays({}) removes it).
+void ShowInputPanel(Engine &e, const std::string &titleSjis, const std::string &promptSjis, const std::string &editLineSjis,
+                    const InputRequest &request);
+
+// Headless: the panel shown stays while the reply it takes waits for earlier
+// events of the timeline (platform::DialogReplyWaits): looks every 5 ms, the
+// timer and painting go on, other messages are the modal panel's; then the
+// panel goes.
+void HoldHeadlessPanel(Engine &e, bool typedOnly);
+
 }  // namespace velmarin

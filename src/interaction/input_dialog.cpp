@@ -79,6 +79,10 @@ std::string RunInputDialog(Engine &e, const InputRequest &request) {
 	std::string editLine = defaultText;
 	bool refused = false;
 	for (;;) {
+		if (platform::DialogReplyWaits(false)) {
+			ShowInputPanel(e, title, prompt, editLine, request);
+			HoldHeadlessPanel(e, false);
+		}
 		platform::DialogReply reply = platform::IsHeadless() ? platform::AskInputDialog(title, prompt, editLine)
 		                                                     : RunInputPanel(e, title, prompt, editLine, request);
 		if (reply.press == platform::DialogPress::NoneLeft && refused) {

@@ -74,6 +74,15 @@ int ValueAt(const Slider &s, int x) {
 
 }  // namespace
 
+void ShowSliderPanel(Engine &e, const std::string &title, const std::vector<std::string> &labels,
+                     const std::vector<Slider> &sliders) {
+	Layout l = MakeLayout(e, sliders.size());
+	size_t focus = 0;
+	while (focus < sliders.size() && sliders[focus].disabled) ++focus;
+	Surface s = Draw(e, l, title, labels, sliders, focus);
+	platform::SetOverlays({{platform::FrameView{s.pixels.data(), s.width, s.height, s.stride}, l.x, l.y}});
+}
+
 void RunSliderPanel(Engine &e, const std::string &title, const std::vector<std::string> &labels,
                     std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved) {
 	using platform::MsgType;

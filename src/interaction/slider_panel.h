@@ -18,4 +18,8 @@ struct Engine;
 void RunSliderPanel(Engine &e, const std::string &titleSjis, const std::vector<std::string> &labels,
                     std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved);
 
+// The panel as it opens, shown over the picture (SetOverlays({}) removes it).
+void ShowSliderPanel(Engine &e, const std::string &titleSjis, const std::vector<std::string> &labels,
+                     const std::vector<Slider> &sliders);
+
 }  // namespace velmarin

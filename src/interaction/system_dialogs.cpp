@@ -8,6 +8,7 @@
 #include "app/engine.h"
 #include "app/hooks.h"
 #include "common/sjis.h"
+#include "interaction/dialog_panel.h"
 #include "interaction/list_panel.h"
 #include "interaction/slider_panel.h"
 #include "platform/platform.h"
@@ -32,12 +33,16 @@ Slider MakeSlider(int32_t min, int32_t max, int32_t value) {
 // moves them on the drawn panel.
 void TakeTypedValues(Engine &e, const char *titleUtf8, std::vector<const char *> labelsUtf8,
                      std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved) {
+	std::vector<std::string> labels;
+	for (const char *l : labelsUtf8) labels.push_back(Sj(l));
 	if (platform::IsHeadless()) {
+		if (platform::DialogReplyWaits(true)) {
+			ShowSliderPanel(e, Sj(titleUtf8), labels, sliders);
+			HoldHeadlessPanel(e, true);
+		}
 		if (std::optional<std::string> typed = platform::NextTypedText()) ApplyTypedSliders(sliders, *typed);
 		return;
 	}
-	std::vector<std::string> labels;
-	for (const char *l : labelsUtf8) labels.push_back(Sj(l));
 	RunSliderPanel(e, Sj(titleUtf8), labels, sliders, moved);
 }
 

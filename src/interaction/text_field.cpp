@@ -40,7 +40,6 @@ int CaretPx(const Field &f, const std::string &composition) {
 // Drawn over what the window shows: white, no border, black text, a caret
 // that does not blink, scrolled sideways to keep the caret in view.
 void Show(Engine &e, Field &f) {
-	if (platform::IsHeadless()) return;
 	int w = f.x2 - f.x1 + 1, h = f.y2 - f.y1 + 1;
 	if (w > 65536 || h > 65536) return;
 	Surface s = CreateSurface(w, h);

@@ -47,7 +47,6 @@ struct WindowMenu {
 	// subsystem reads them.
 	bool soundOn = true;  // ボリューム / オン, オフ
 	bool cdOn = true;     // CD-DA再生 / オン, オフ
-	std::array<int32_t, 3> volumes{100, 100, 100};  // the volume dialog's levels until the sound channels hold them
 	std::string cdDrive;  // the CD drive dialog's choice; empty: the default drive
 	// Define-only switches of the window procedure's keywords, cleared at
 	// every re-initialisation.

@@ -56,6 +56,12 @@ struct PlatformState {
 	uint32_t awaitGeneration = 0;  // counts the starts of input waits
 	uint32_t awaitStartMs = 0;
 	WindowImage window;
+	// Headless: the overlays a screenshot shows over the window image.
+	struct HeldOverlay {
+		std::vector<uint8_t> pixels;
+		int width = 0, height = 0, stride = 0, x = 0, y = 0;
+	};
+	std::vector<HeldOverlay> overlays;
 	bool stepBoxOpen = false;  // headless: until a scripted `step`
 	bool toolWindowOpen = false;
 };
@@ -107,5 +113,9 @@ void NoteSaveRootWrite();
 std::optional<std::string> TakeTypedText();
 // Headless: the first `type`, `answer ok` or `answer cancel` left, in file order.
 DialogReply HeadlessDialogReply();
+// Headless: true while the reply a dialog would take (a `type`, or also
+// `answer ok|cancel` unless typedOnly) comes after a timeline event still to
+// come that is not an input event or `step`.
+bool HeadlessDialogWaits(bool typedOnly);
 
 }  // namespace velmarin::platform

@@ -232,7 +232,23 @@ void Present(const FrameView &frame, Rect r) {
 	B()->present(r);
 }
 
-bool WriteScreenshot(const std::string &hostPath) { return WritePng(hostPath, State().window); }
+// The window image with the overlays drawn over it (headless keeps them here).
+bool WriteScreenshot(const std::string &hostPath) {
+	const PlatformState &s = State();
+	if (s.overlays.empty()) return WritePng(hostPath, s.window);
+	WindowImage shown = s.window;
+	for (const PlatformState::HeldOverlay &o : s.overlays) {
+		for (int y = std::max(0, o.y); y < std::min(shown.height, o.y + o.height); ++y) {
+			const uint8_t *src = o.pixels.data() + static_cast<size_t>(o.height - 1 - (y - o.y)) * o.stride;
+			for (int x = std::max(0, o.x); x < std::min(shown.width, o.x + o.width); ++x) {
+				const uint8_t *p = src + static_cast<size_t>(x - o.x) * 3;
+				uint8_t *d = shown.rgb.data() + (static_cast<size_t>(y) * shown.width + x) * 3;
+				d[0] = p[2], d[1] = p[1], d[2] = p[0];
+			}
+		}
+	}
+	return WritePng(hostPath, shown);
+}
 
 bool WritePng(const std::string &hostPath, const WindowImage &image) {
 	if (image.width <= 0 || image.height <= 0) return false;
@@ -267,7 +283,19 @@ void SetMenuStrip(const FrameView *strip, bool fullScreenOverlay) {
 }
 
 void SetOverlays(const std::vector<Overlay> &overlays) {
-	if (!IsHeadless()) SdlSetOverlays(overlays);
+	if (!IsHeadless()) {
+		SdlSetOverlays(overlays);
+		return;
+	}
+	std::vector<PlatformState::HeldOverlay> &held = State().overlays;
+	held.clear();
+	for (const Overlay &o : overlays) {
+		const FrameView &f = o.frame;
+		PlatformState::HeldOverlay h;
+		h.pixels.assign(f.pixels, f.pixels + static_cast<size_t>(f.stride) * f.height);
+		h.width = f.width, h.height = f.height, h.stride = f.stride, h.x = o.x, h.y = o.y;
+		held.push_back(std::move(h));
+	}
 }
 
 std::vector<std::string> CdDrives() {
@@ -293,6 +321,8 @@ DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSj
 	if (IsHeadless()) return HeadlessDialogReply();
 	return DialogReply{DialogPress::NoneLeft, false, ""};
 }
+
+bool DialogReplyWaits(bool typedOnly) { return IsHeadless() && HeadlessDialogWaits(typedOnly); }
 
 std::optional<std::string> NextTypedText() {
 	if (!IsHeadless()) return std::nullopt;

@@ -122,6 +122,7 @@ enum class MsgType : uint8_t {
 	Paint,        // the window must be redrawn; only when nothing else waits
 	DebugWindow,  // param: kDebugWindow...; x, y: a click's position in the tool window
 	TextInput,    // param: one typed Shift-JIS character (b1 << 8 | b2, or one byte); only while text input is on
+	Restored,     // the window came back from being minimised
 };
 
 // What a DebugWindow message reports.
@@ -283,6 +284,11 @@ struct DialogReply {
 // (In a window the engine draws the dialog and reads messages.)
 DialogReply AskInputDialog(std::string_view titleSjis, std::string_view promptSjis,
                            std::string_view editLineSjis);
+
+// Headless: true while the reply an input dialog (or, typedOnly, a slider
+// dialog) would take comes after timeline events still to come; the dialog
+// shows meanwhile. False in a window.
+bool DialogReplyWaits(bool typedOnly);
 
 // Headless: the next `type` text left (Shift-JIS), for a text field that
 // gets the focus or a slider dialog; nothing in a window.

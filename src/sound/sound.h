@@ -120,6 +120,12 @@ void StopWave(Engine &e, bool byCommand);
 void LoadSoundChannel(Engine &e, int c, const std::string &name, int play);
 void StopSoundChannel(Engine &e, int c, bool byCommand);
 
+// The volume dialog's levels 0-100: voice, sound effects, music (the music's
+// setting). Setting them acts as voicevol, sevol and mp3vol do; the music
+// only when `music` (delbgmvol leaves it alone).
+std::array<int32_t, 3> VolumeLevels(const Engine &e);
+void SetVolumeLevels(Engine &e, const std::array<int32_t, 3> &levels, bool music);
+
 // The hooks.
 void PlayUiSoundOn(Engine &e, std::string_view name);
 bool VoiceIsPlayingNow(const Engine &e);

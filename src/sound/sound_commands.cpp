@@ -85,28 +85,42 @@ void CheckVolume(int32_t attenuation) {
 	if (attenuation < 0 || attenuation > 100) ReportFatalU8("エラー", "ボリュームは０～１００です。");
 }
 
-void SetVoiceVolume(Engine &e) {
-	int32_t a = 100 - ReadExpression(e);
-	e.sound.voiceAttenuation = a;
-	CheckVolume(a);
-	SetChannelAttenuation(e, 0, a);
+// Each stores the attenuation before its check, so a fatal report finds it stored.
+void StoreVoiceAttenuation(Engine &e, int32_t a) { e.sound.voiceAttenuation = a; }
+void ApplyVoiceAttenuation(Engine &e) { SetChannelAttenuation(e, 0, e.sound.voiceAttenuation); }
+
+void StoreEffectAttenuation(Engine &e, int32_t a) { e.sound.effectAttenuation = a; }
+void ApplyEffectAttenuation(Engine &e, int last) {
+	for (int c = 1; c <= last; ++c) SetChannelAttenuation(e, c, e.sound.effectAttenuation);
 }
 
-void SetEffectVolume(Engine &e, int last) {
-	int32_t a = 100 - ReadExpression(e);
-	e.sound.effectAttenuation = a;
-	CheckVolume(a);
-	for (int c = 1; c <= last; ++c) SetChannelAttenuation(e, c, a);
-}
-
-void SetMusicVolume(Engine &e) {
-	int32_t a = 100 - ReadExpression(e);
+void StoreMusicAttenuation(Engine &e, int32_t a) {
 	Mixer &m = *e.sound.mixer;
 	CatchUp();
 	m.musicAttSetting.store(a);
 	m.musicAttNow.store(a);
+}
+void ApplyMusicAttenuation(Engine &e) { e.sound.mixer->SetMusicAttenuation(e.sound.mixer->musicAttSetting.load()); }
+
+void SetVoiceVolume(Engine &e) {
+	int32_t a = 100 - ReadExpression(e);
+	StoreVoiceAttenuation(e, a);
 	CheckVolume(a);
-	m.SetMusicAttenuation(a);
+	ApplyVoiceAttenuation(e);
+}
+
+void SetEffectVolume(Engine &e, int last) {
+	int32_t a = 100 - ReadExpression(e);
+	StoreEffectAttenuation(e, a);
+	CheckVolume(a);
+	ApplyEffectAttenuation(e, last);
+}
+
+void SetMusicVolume(Engine &e) {
+	int32_t a = 100 - ReadExpression(e);
+	StoreMusicAttenuation(e, a);
+	CheckVolume(a);
+	ApplyMusicAttenuation(e);
 }
 
 void GetLevel(Engine &e, const char *messageName, int32_t attenuation) {
@@ -116,6 +130,22 @@ void GetLevel(Engine &e, const char *messageName, int32_t attenuation) {
 }
 
 }  // namespace
+
+std::array<int32_t, 3> VolumeLevels(const Engine &e) {
+	return {100 - e.sound.voiceAttenuation, 100 - e.sound.effectAttenuation, 100 - e.sound.mixer->musicAttSetting.load()};
+}
+
+void SetVolumeLevels(Engine &e, const std::array<int32_t, 3> &levels, bool music) {
+	auto attenuation = [](int32_t level) { return 100 - std::clamp(level, 0, 100); };
+	// As voicevol, sevol and mp3vol set them.
+	StoreVoiceAttenuation(e, attenuation(levels[0]));
+	ApplyVoiceAttenuation(e);
+	StoreEffectAttenuation(e, attenuation(levels[1]));
+	ApplyEffectAttenuation(e, 49);
+	if (!music) return;
+	StoreMusicAttenuation(e, attenuation(levels[2]));
+	ApplyMusicAttenuation(e);
+}
 
 void CmdVoicevol(Engine &e) { SetVoiceVolume(e); }
 void CmdDefvoicevol(Engine &e) { SetVoiceVolume(e); }

@@ -82,3 +82,85 @@ case('interaction', 'mousecursor-files', cursor_script, args='--print-text', kee
 write('mousecursor-files', 'arrow.cur', cur_bytes())
 write('mousecursor-files', 'busy.ani', ani_bytes())
 write('mousecursor-files', 'damaged.cur', cur_bytes()[:30])
+
+
+# [sprite buttons] spbtn2, cellcheckspbtn, existspbtn; transbtn's hit test and navigation.
+
+def two_cells(x, y):
+    return (255, 0, 0) if x < 40 else (0, 0, 255)
+
+def one_cell(x, y):
+    return (0, 160, 0)
+
+def hole(x, y):
+    # the top-left pixel's colour (green) is the key: the left half is transparent
+    return (0, 255, 0) if x < 20 else (255, 0, 0)
+
+case('interaction', 'spbtn-variants', '''; spbtn2 replaces the first button of its value (or adds one); cellcheckspbtn
+; leaves out a sprite of one cell; existspbtn adds as spbtn; none of them
+; adds a button for a sprite that does not exist.
+*define
+game
+*start
+lsp 1,":c/2,0,3;two.bmp",100,100
+lsp 2,":c;one.bmp",200,100
+lsp 3,":c;one.bmp",300,100
+spbtn 1,5
+spbtn 1,6
+spbtn 3,5
+spbtn2 2,5
+cellcheckspbtn 2,8
+cellcheckspbtn 1,9
+existspbtn 3,10
+existspbtn 50,11
+spbtn2 50,12
+spbtn2 1,13
+btnwait2 %0
+itoa $0,%0
+mesbox $0,"r"
+; the table stays after btnwait2: the last defined button of the overlap wins
+btnwait %1
+itoa $1,%1
+mesbox $1,"r"
+end
+''', events='''move 500 300
+click
+move 310 110
+click
+''', files={'two.bmp': (80, 20, two_cells), 'one.bmp': (40, 20, one_cell)}, keep_expected=True)
+
+case('interaction', 'transbtn-hit', '''; transbtn: a sprite button is not hit where its cell is transparent (the
+; key colour); without it the whole rectangle is.
+*define
+game
+*start
+lsp 5,":l;hole.bmp",100,100
+spbtn 5,7
+btnwait %0
+transbtn
+spbtn 5,7
+btnwait %1
+spbtn 5,7
+btnwait %2
+itoa $0,%0
+itoa $1,%1
+itoa $2,%2
+mesbox $0+","+$1+","+$2,"r"
+; Down puts the pointer on the cell's first opaque pixel, where a click hits
+spbtn 5,7
+btnwait %3
+getmousepos %4,%5
+itoa $3,%3
+itoa $4,%4
+itoa $5,%5
+mesbox $3+" at "+$4+","+$5,"r"
+end
+''', events='''move 105 110
+click
+click
+move 125 110
+click
+move 300 300
+key DOWN
+click
+''', files={'hole.bmp': (40, 20, hole)}, keep_expected=True)

@@ -45,7 +45,10 @@ struct HeadlessState {
 	uint32_t lastInputGeneration = 0;  // the input wait that took the last scripted input
 	// `answer` and `type` entries, one list in file order: type is "type"
 	// or the answer word, text the typed text.
-	struct Reply { std::string word, text; };
+	struct Reply {
+		std::string word, text;
+		size_t before = 0;  // timeline events before it in the file
+	};
 	std::deque<Reply> replies;
 	bool timedOut = false;
 	int mouseX = 0, mouseY = 0;
@@ -285,8 +288,8 @@ const Backend *HeadlessBackend() {
 		std::vector<ScriptedEvent> timed;
 		bool waited = false;  // a `wait` since the last input event
 		for (ScriptedEvent &e : h.events) {
-			if (e.kind == EventKind::Answer) h.replies.push_back({e.text, ""});
-			else if (e.kind == EventKind::Type) h.replies.push_back({"type", e.text});
+			if (e.kind == EventKind::Answer) h.replies.push_back({e.text, "", timed.size()});
+			else if (e.kind == EventKind::Type) h.replies.push_back({"type", e.text, timed.size()});
 			else timed.push_back(std::move(e));
 		}
 		for (ScriptedEvent &e : timed) {
@@ -320,6 +323,19 @@ std::optional<std::string> TakeTypedText() {
 		return t;
 	}
 	return std::nullopt;
+}
+
+bool HeadlessDialogWaits(bool typedOnly) {
+	HeadlessState &h = H();
+	for (const HeadlessState::Reply &r : h.replies) {
+		bool fits = r.word == "type" || (!typedOnly && (r.word == "ok" || r.word == "cancel"));
+		if (!fits) continue;
+		if (h.next >= r.before || h.next >= h.events.size()) return false;
+		EventKind k = h.events[h.next].kind;
+		// Input and the step box's `step` are no dialog's to wait for.
+		return k != EventKind::Click && k != EventKind::RClick && k != EventKind::Key && k != EventKind::Step;
+	}
+	return false;
 }
 
 DialogReply HeadlessDialogReply() {

@@ -109,6 +109,7 @@ void SPumpHost() {
 		case SDL_QUIT: QueueHostMessage(Message{MsgType::Close}); break;
 		case SDL_WINDOWEVENT:
 			if (ev.window.event == SDL_WINDOWEVENT_CLOSE) QueueHostMessage(Message{MsgType::Close});
+			else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) QueueHostMessage(Message{MsgType::Restored});
 			else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
 				Redraw();
 			break;

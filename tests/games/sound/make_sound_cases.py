@@ -263,6 +263,7 @@ class Case:
         self.voices = []
         self.files = {}
         self.expected = []
+        self.events = []
         self.exit = 0
 
     def cmd(self, line):
@@ -310,6 +311,9 @@ class Case:
             f.write(args + "\n")
         with open(os.path.join(d, "expected.jsonl"), "w", encoding="utf-8") as f:
             f.write("".join(line + "\n" for line in self.expected))
+        if self.events:
+            with open(os.path.join(d, "events"), "w", encoding="utf-8") as f:
+                f.write("".join(line + "\n" for line in self.events))
         if self.exit:
             with open(os.path.join(d, "exit"), "w") as f:
                 f.write("%d\n" % self.exit)
@@ -415,6 +419,61 @@ def case_volumes():
     c.play(50, 'dwave 50,"a.wav"', a, att=40)  # defsevol reached 50; sevol did not
     c.expected.append(play_line(50, "a.wav", level=60))
     c.wait(60)
+    c.end_frame = c.end()
+    c.write()
+
+
+def menu_command(c, line):
+    """A menu_* command: 50 pumps with a 1 ms sleep each, the command posted and
+    taken at the next pump, 50 more. Returns the frame the command acts at."""
+    c.lines.append(line)
+    c.t.statements(1)
+    c.t.sleep(50)
+    f = c.t.frame()
+    c.t.sleep(50)
+    c.t.statements(1)
+    return f
+
+
+def case_volume_dialog():
+    """The volume dialog's levels are the channels' volumes: voice (channel 0),
+    effects (1-49) and music change at once, and a sound started later gets them."""
+    c = Case("volume-dialog", define=["defsevol 80"])
+    a = tone(30000, 9000, 40)
+    b = tone(30000, 7000, 64)
+    m = tone(500, 8000, 25)
+    c.files["a.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(a))
+    c.files["b.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(b))
+    c.files["m.wav"] = wav_bytes(1, 2, RATE, 16, pcm16(m))
+    voice = c.play(0, 'dwave 0,"b.wav"', b)
+    c.expected.append(play_line(0, "b.wav"))
+    effect = c.play(3, 'dwaveloop 3,"a.wav"', a, att=20, loop=True)
+    c.expected.append(play_line(3, "a.wav", loop=True, level=80))
+    music = c.play(53, 'bgm "m.wav"', m, loop=True)
+    c.expected.append(play_line("music", "m.wav", loop=True))
+    c.wait(20)
+    # voice 70, effects 40, music 50: attenuations 30, 60, 50.
+    c.events.append("type 70,40,50")
+    f = menu_command(c, "menu_dwavvol")
+    c.expected.append('{"type":"dialog","name":"volume","value":"70,40,50"}')
+    voice.set_att(f, 30)
+    effect.set_att(f, 60)
+    music.set_att(f, 50)
+    c.wait(20)
+    c.play(5, 'dwave 5,"a.wav"', a, att=60)
+    c.expected.append(play_line(5, "a.wav", level=40))
+    c.wait(20)
+    # The dialog opened again shows them; nothing typed leaves them.
+    menu_command(c, "menu_dwavvol")
+    c.expected.append('{"type":"dialog","name":"volume","value":"70,40,50"}')
+    c.cmd("getvoicevol %1")
+    c.cmd("getsevol %2")
+    c.cmd("getbgmvol %3")
+    c.cmd("itoa $1,%1")
+    c.cmd("itoa $2,%2")
+    c.cmd("itoa $3,%3")
+    c.cmd('mesbox $1+","+$2+","+$3,"v"')
+    c.expected.append('{"type":"mesbox","title":"v","text":"70,40,50"}')
     c.end_frame = c.end()
     c.write()
 
@@ -975,6 +1034,7 @@ def main():
     case_pcm_passes_bit_for_bit()
     case_formats()
     case_volumes()
+    case_volume_dialog()
     case_mixing_clips()
     case_loop_and_stop()
     case_load_and_play()
