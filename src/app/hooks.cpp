@@ -35,6 +35,7 @@ void CaptureSavedSound(const Engine &e, StateImage &m) {
 
 void StopSoundForLoad(Engine &e) {
 	StopAllSoundNow(e, true, false);
+	CloseMovie(e, "stop");
 	// Our choice: a channel that plays is released; one only loaded (dwaveload)
 	// keeps its sound for a later dwaveplay.
 	for (int c = 0; c < kSoundChannels; ++c)

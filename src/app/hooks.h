@@ -21,7 +21,8 @@ void StopAllSound(Engine &e);
 // music-saved flag and music, the loop music) from the sound record.
 struct StateImage;
 void CaptureSavedSound(const Engine &e, StateImage &image);
-// Before a load: everything stops at once, one-shot sound channels too.
+// Before a load: everything stops at once, one-shot sound channels and a
+// playing movie too.
 void StopSoundForLoad(Engine &e);
 // A loaded slot's sound: the sound record takes the slot's fields, and the
 // CD, MIDI, a looping wave, saved music and the loop music start again.

@@ -37,7 +37,7 @@ def region(rel, rect, rule, what, step=1):
 
 # Solid scenes drawn again from the slot's tags.
 for rel, colour in (('saves/round-trip/end.png', (0x33, 0x66, 0x99)), ('saves/reset/end.png', BLACK),
-                    ('saves/ss-missing/end.png', BLACK)):
+                    ('saves/ss-missing/end.png', BLACK), ('saves/load-stops-movie/end.png', WHITE)):
     region(rel, (0, 0, 639, 479), lambda x, y, c, want=colour: c == want, 'all %s' % (colour,))
 region('saves/ss-background/end.png', (0, 0, 639, 479), lambda x, y, c: c == (RED if y < 240 else BLUE),
        'the background copy: red above row 240, blue from it')

@@ -434,6 +434,17 @@ put('saves', 'sound-missing-fatal', 'files', {
                  tail([], *script_line_of(KEPT, 'savegame 2')),
 })
 
+# A load stops a movie playing asynchronously: the loaded scene shows
+# without it (check_saves_screenshots.py: all white).
+MOVIE = ('*define\ngame\n*start\nbg white,1\nmovie "m.mpg",pos,100,100,64,48,async,loop\nwait 100\n'
+         'loadgame 1\nend\n*resumed\nwait 100\nend\n')
+case('saves', 'load-stops-movie', MOVIE, args='--screenshot end.png', keep_expected=True)
+put('saves', 'load-stops-movie', 'files', {
+    # The fixture movie of the movie cases (make_movie_cases.py).
+    'm.mpg': open(os.path.join(ROOT, 'movies', 'movie-async-loop-stop', 'files', 'm.mpg'), 'rb').read(),
+    'save1.dat': state_image(background='white') + tail([], *script_line_of(MOVIE, '*resumed')),
+})
+
 # Bars, number displays and the btndef picture come back with a load: after
 # the save they are cleared or replaced, the load restores them (the later
 # bar 1 is gone), the button picture is the saved one (its highlight
