@@ -6,6 +6,7 @@
 #include "persistence/global_files.h"
 #include "persistence/read_history.h"
 #include "persistence/save_slots.h"
+#include "persistence/state_image.h"
 #include "interaction/window_menu_commands.h"
 #include "plugins/plugins.h"
 
@@ -15,9 +16,56 @@ void StopAllSound(Engine &e) {
 	if (e.app.reportingFatal) StopSoundPrinting();
 	StopAllSoundNow(e, true, false);
 }
-// The channels a loaded slot had playing start again once loading restores
-// the sound record's game part; until then a load leaves sound as it is.
-void RestartSavedSound(Engine &) {}
+
+void CaptureSavedSound(const Engine &e, StateImage &m) {
+	const SoundState::Game &g = e.sound.game;
+	m.midiName = g.midiName;
+	m.waveName = g.waveName;
+	m.cdTrack = g.cdTrack;
+	m.midiLoop = g.midiLoop ? 1 : 0;
+	m.waveLoop = g.waveLoop ? 1 : 0;
+	m.cdLoop = g.cdLoop ? 1 : 0;
+	m.musicLoop = g.musicLoop ? 1 : 0;
+	m.musicSaved = g.musicSaved ? 1 : 0;
+	// Kept: the music's name only while it is saved and no voice plays on its channel.
+	m.musicName = g.musicSaved && !g.voiceInMusic ? g.musicName : std::string();
+	m.loopIntro = g.loopIntro;
+	m.loopMusic = g.loopPart;
+}
+
+void StopSoundForLoad(Engine &e) {
+	StopAllSoundNow(e, true, false);
+	CloseMovie(e, "stop");
+	// Our choice: a channel that plays is released; one only loaded (dwaveload)
+	// keeps its sound for a later dwaveplay.
+	for (int c = 0; c < kSoundChannels; ++c)
+		if (e.sound.playing[c]) StopSoundChannel(e, c, true);
+}
+
+void RestartSavedSound(Engine &e, const StateImage &m) {
+	SoundState::Game &g = e.sound.game;
+	// Everything was stopped, so each play below starts from a clear record
+	// and sets its names and flags by its own rules (a missing file under
+	// noloaderror, or a wave in skip mode, is forgotten as by the command).
+	const bool musicTaken = m.musicSaved != 0 && !g.voiceInMusic && !m.musicName.empty();
+	const bool waveTaken = !m.waveName.empty() && m.waveLoop != 0;
+	if (m.cdTrack != -1) PlayCd(e, m.cdTrack, m.cdLoop != 0, false);
+	if (!m.midiName.empty()) PlayMidi(e, m.midiName, m.midiLoop != 0);
+	if (waveTaken) PlayWave(e, m.waveName, true, false);
+	if (musicTaken) PlayMusic(e, m.musicName, m.musicLoop != 0, true, false);
+	if (!m.loopIntro.empty()) PlayLoopMusic(e, m.loopIntro, m.loopMusic);
+	// What does not start again is still the record's as the slot held it
+	// (a one-shot wave's name, the flags), so a save after the load gives the
+	// slot's bytes again.
+	if (m.cdTrack == -1) g.cdLoop = m.cdLoop != 0;
+	if (m.midiName.empty()) g.midiLoop = m.midiLoop != 0;
+	if (!waveTaken) {
+		g.waveName = m.waveName;
+		g.waveLoop = m.waveLoop != 0;
+	}
+	if (!musicTaken) g.musicLoop = m.musicLoop != 0;
+	g.musicSaved = m.musicSaved != 0;
+}
 void WriteGlobalFiles(Engine &e) { GlobalSave(e); }
 void FinaliseLayerPlugins(Engine &e) { FinalizeLayers(e); }
 void DrawLayerSprite(Engine &e, int32_t layer, const PixelRect &r) { DrawLayer(e, layer, r); }

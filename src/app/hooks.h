@@ -17,9 +17,16 @@ struct Engine;
 
 // Every sound channel, the music and the CD stop at once (no fade).
 void StopAllSound(Engine &e);
-// A loaded slot's sound: the channels restart from what the slot held (the
-// slot's sound fields are kept by the sound channels once they exist).
-void RestartSavedSound(Engine &e);
+// A save slot's sound fields (the channels' names and loop flags, the
+// music-saved flag and music, the loop music) from the sound record.
+struct StateImage;
+void CaptureSavedSound(const Engine &e, StateImage &image);
+// Before a load: everything stops at once, one-shot sound channels and a
+// playing movie too.
+void StopSoundForLoad(Engine &e);
+// A loaded slot's sound: the sound record takes the slot's fields, and the
+// CD, MIDI, a looping wave, saved music and the loop music start again.
+void RestartSavedSound(Engine &e, const StateImage &image);
 // The global variables, environment and read history are written, if they
 // were read in this run.
 void WriteGlobalFiles(Engine &e);

@@ -41,19 +41,10 @@ struct SavePointSnapshot {
 	bool pending = false;
 };
 
-// The slot fields of subsystems still to come (sound channels, bars, number
-// displays, the button picture, page logging): kept as a load read them, and
-// written back by the next save, until their owners hold them.
+// The slot field of a subsystem still to come (page logging): kept as a load
+// read it, and written back by the next save, until its owner holds it.
 struct SlotFieldsKept {
-	std::string midiName, waveName;
-	int32_t cdTrack = -1, midiLoop = 0, waveLoop = 0, cdLoop = 0, musicLoop = 0;
-	int32_t musicSaved = 0;
-	std::string musicName;
-	std::vector<std::array<int32_t, 7>> bars;  // empty: none defined (x = -1)
-	std::vector<std::array<int32_t, 6>> numbers;
 	int32_t pageLogging = 1;
-	std::string buttonPicture;
-	std::string loopIntro, loopMusic;
 	bool operator==(const SlotFieldsKept &) const = default;
 };
 

@@ -310,23 +310,19 @@ void ApplyImage(Engine &e, ParsedSlot &slot, const std::string &ssPath) {
 		sp.picture.currentCell = std::clamp(in.cell, 0, std::max(sp.picture.cellCount - 1, 0));
 		sp.picture.alpha = RestoredAlpha(in.alpha);
 	}
-	// Sound channels, bars, number displays and buttons: kept for their owners.
-	SlotFieldsKept &k = e.persist.game.kept;
-	k.midiName = m.midiName;
-	k.waveName = m.waveName;
-	k.cdTrack = m.cdTrack;
-	k.midiLoop = m.midiLoop;
-	k.waveLoop = m.waveLoop;
-	k.cdLoop = m.cdLoop;
-	k.musicLoop = m.musicLoop;
-	k.musicSaved = m.musicSaved;
-	k.musicName = m.musicSaved ? m.musicName : std::string();
-	k.bars = m.bars;
-	k.numbers = m.numbers;
-	k.pageLogging = m.pageLogging;
-	k.buttonPicture = m.buttonPicture;
-	k.loopIntro = m.loopIntro;
-	k.loopMusic = m.loopMusic;
+	// The button picture of btndef; the button table itself is not in the slot.
+	Picture &buttons = e.buttons.game.buttonPicture;
+	LoadTagged(e, buttons, m.buttonPicture, false);
+	// Kept: a slot of version 0 holds no bars and number displays; the live ones stay.
+	for (size_t i = 0; i < sc.bars.size() && i < m.bars.size(); ++i) {
+		const std::array<int32_t, 7> &b = m.bars[i];
+		sc.bars[i] = Bar{b[0], b[1], b[2], b[3], b[4], b[5], b[6]};
+	}
+	for (size_t i = 0; i < sc.numbers.size() && i < m.numbers.size(); ++i) {
+		const std::array<int32_t, 6> &n = m.numbers[i];
+		sc.numbers[i] = NumberDisplay{n[0], n[1], n[2], n[3], n[4], n[5]};
+	}
+	e.persist.game.kept.pageLogging = m.pageLogging;
 }
 
 }  // namespace
@@ -347,9 +343,9 @@ LoadResult LoadSlot(Engine &e, int32_t n) {
 		platform::MessageBox(platform::BoxKind::Ok, "mesbox", Sj("エラー"), Sj("セーブデータが壊れています。\n") + path);
 		return LoadResult::Damaged;
 	}
-	StopAllSound(e);
+	StopSoundForLoad(e);
 	ApplyImage(e, slot, SlotPath(e, n, "ss"));
-	RestartSavedSound(e);
+	RestartSavedSound(e, slot.image);
 	MarkWholeScreen(e);
 	ComposeScene(e, nullptr);
 	ShowWithEffect(e, 1, 0, std::string(), nullptr);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "persistence/persistence.h"
 #include "persistence/serial_stream.h"
 
@@ -203,27 +204,20 @@ StateImage CaptureStateImage(const Engine &e) {
 	m.negative = f.negative;
 	m.eraseMode = e.text.eraseMode;
 	m.textVisible = g.textVisible;
-	// The fields of subsystems still to come: as the last load read them,
-	// else their reset values.
-	const SlotFieldsKept &k = e.persist.game.kept;
-	m.midiName = k.midiName;
-	m.waveName = k.waveName;
-	m.cdTrack = k.cdTrack;
-	m.midiLoop = k.midiLoop;
-	m.waveLoop = k.waveLoop;
-	m.cdLoop = k.cdLoop;
-	m.musicLoop = k.musicLoop;
-	m.musicSaved = k.musicSaved;
-	// Kept: the music's name only while the music-saved flag is set.
-	m.musicName = k.musicSaved ? k.musicName : std::string();
-	m.bars = k.bars;
-	m.bars.resize(kBarCount, {0, -1, 0, 0, 0, 0, 0});
-	m.numbers = k.numbers;
-	m.numbers.resize(kNumberDisplayCount, {0, -1, 0, 0, 0, 0});
-	m.pageLogging = k.pageLogging;
-	m.buttonPicture = k.buttonPicture;
-	m.loopIntro = k.loopIntro;
-	m.loopMusic = k.loopMusic;
+	CaptureSavedSound(e, m);
+	m.bars.resize(kBarCount);
+	for (size_t i = 0; i < m.bars.size(); ++i) {
+		const Bar &b = sc.bars[i];
+		m.bars[i] = {b.value, b.x, b.y, b.width, b.height, b.maximum, b.colour};
+	}
+	m.numbers.resize(kNumberDisplayCount);
+	for (size_t i = 0; i < m.numbers.size(); ++i) {
+		const NumberDisplay &n = sc.numbers[i];
+		m.numbers[i] = {n.value, n.x, n.y, n.glyphWidth, n.glyphHeight, n.colour};
+	}
+	m.buttonPicture = e.buttons.game.buttonPicture.tag;
+	// Page logging is not built yet: as the last load read it.
+	m.pageLogging = e.persist.game.kept.pageLogging;
 	m.speedPreset = w.speedPreset;
 	m.allHidden = sc.allHidden ? 1 : 0;
 	for (const ArrayDef &a : e.vars.arrays)

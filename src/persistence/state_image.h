@@ -47,17 +47,17 @@ struct StateImage {
 	std::vector<int32_t> stack;  // oldest first
 	int32_t monochrome = 0, tintBlue = 0, tintGreen = 0, tintRed = 0;
 	int32_t negative = 0;
-	// Sound channels: written as their reset values until the sound channels exist.
+	// The sound record's channels (CaptureSavedSound, RestartSavedSound).
 	std::string midiName, waveName;
 	int32_t cdTrack = -1, midiLoop = 0, waveLoop = 0, cdLoop = 0, musicLoop = 0;
 	int32_t musicSaved = 0;
 	std::string musicName;
 	int32_t eraseMode = 1, textVisible = 1;
-	// Bars and number displays (not built yet): x = -1 marks one not defined.
+	// Bars and number displays (Scene::Game): x = -1 marks one not defined.
 	std::vector<std::array<int32_t, 7>> bars;
 	std::vector<std::array<int32_t, 6>> numbers;
 	int32_t speedPreset = 1, allHidden = 0, pageLogging = 1;
-	std::string buttonPicture;  // btndef (not built yet: empty)
+	std::string buttonPicture;  // the btndef picture's tag
 	std::vector<int32_t> arrayElements;
 	int32_t effectSpeed = 0, eraseMode2 = 0;
 	std::string loopIntro, loopMusic;

@@ -21,6 +21,8 @@ void CmdLoopbgm(Engine &e) {
 	ExpectComma(e.script);
 	std::string part = ReadStringExpr(e);
 	PlayLoopMusic(e, intro, part);
+	// Kept: loopbgm also marks the music as one a load restarts.
+	if (!intro.empty()) e.sound.game.musicSaved = true;
 }
 void CmdLoopbgmstop(Engine &e) { StopLoopMusic(e, true, true); }
 

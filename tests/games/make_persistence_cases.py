@@ -2,10 +2,16 @@
 # Writes the end-to-end cases of the global files and save slots. The files a
 # case starts with (files/) and the files it must leave (expected-files/) are
 # built here from the file layouts, never read back from the engine.
-import json, os, struct
+import json, os, struct, sys
 ROOT = os.path.dirname(os.path.abspath(__file__))
 from casetools import case
 from slot_layout import *  # noqa: F401,F403  the layouts
+sys.path.insert(0, os.path.join(ROOT, 'sound'))
+from make_sound_cases import (Case as SoundCase, RATE, Voice, action_line, midi_bytes, mix, pcm16,  # noqa: E402
+                              play_line, stereo, tone, wav_bytes)
+
+
+def sound_wav(frames): return wav_bytes(1, 2, RATE, 16, pcm16(frames))
 
 def line(type_, **fields):
     d = {'type': type_}
@@ -333,16 +339,130 @@ case('saves', 'reset',
      args='--screenshot end.png', expected=mes('0'))
 solid_png(os.path.join(ROOT, 'saves', 'reset', 'end.png'), 640, 480, (0, 0, 0))
 
-# Fields of subsystems still to come (sound, bars) are kept as a load read
-# them and written again by the next save.
-KEEP = '*define\ngame\n*start\nloadgame 1\nend\n*resumed\nsavegame 2\nend\n'
-kept = dict(sound=('a.mid', 'b.wav', 3, 1, 1, 0, 1, 1, 'c.ogg'), bar0=(5, 10, 20, 100, 8, 10, 0xFF0000))
-put('saves', 'kept-fields', 'files', {
-    'save1.dat': state_image(**kept) + tail([], *script_line_of(KEEP, 'savegame 2')),
+# The fields the sound record, the scene's bars and number displays and the
+# button picture hold, written as the layout gives them. Kept: mp3 clears the
+# music-saved flag and loopbgm sets it again (the once-music's name comes
+# back with it); while an mv voice holds the music channel the name is
+# written empty.
+FIELDS = ('*define\ngame\n*start\n'
+          'bar 3,5,10,20,100,8,10,#ff0000\nprnum 7,42,30,40,10,20,#00ff80\nbtndef "btn.bmp"\n'
+          'play "*2"\nplay "a.mid"\nwaveloop "w.wav"\nbgm "m.wav"\nloopbgm "i.wav","l.wav"\nsavegame 1\n'
+          'wave "w.wav"\nmp3 "m.wav"\nsavegame 2\n'
+          'loopbgm "i.wav","l.wav"\nsavegame 3\n'
+          'mvhi\nloopbgm "i.wav","l.wav"\nsavegame 4\nend\n')
+short_wav = sound_wav(tone(300, 3000, 30))
+sound_files = {'cd/track01.wav': short_wav, 'cd/track02.wav': short_wav, 'a.mid': midi_bytes(),
+               'w.wav': short_wav, 'm.wav': short_wav, 'i.wav': short_wav, 'l.wav': short_wav,
+               'voice/hi.mp3': short_wav}  # the music channel knows its decoder by content
+overlays = dict(bars={3: (5, 10, 20, 100, 8, 10, 0xFF0000)}, numbers={7: (42, 30, 40, 10, 20, 0x00FF80)},
+                btndef='btn.bmp', loop=('i.wav', 'l.wav'))
+magenta = (40, 20, lambda x, y: (255, 0, 255))
+cyan = (40, 20, lambda x, y: (0, 255, 255))
+case('saves', 'fields-bytes', FIELDS, files={'btn.bmp': magenta})
+put('saves', 'fields-bytes', 'files', sound_files)
+put('saves', 'fields-bytes', 'expected-files', {
+    'save1.dat': state_image(sound=('a.mid', 'w.wav', 2, 1, 1, 1, 1, 1, 'm.wav'), **overlays) +
+                 tail([], *script_line_of(FIELDS, 'savegame 1')),
+    'save2.dat': state_image(sound=('a.mid', 'w.wav', 2, 1, 0, 1, 0, 0, ''), **overlays) +
+                 tail([], *script_line_of(FIELDS, 'savegame 2')),
+    'save3.dat': state_image(sound=('a.mid', 'w.wav', 2, 1, 0, 1, 0, 1, 'm.wav'), **overlays) +
+                 tail([], *script_line_of(FIELDS, 'savegame 3')),
+    'save4.dat': state_image(sound=('a.mid', 'w.wav', 2, 1, 0, 1, 0, 1, ''), **overlays) +
+                 tail([], *script_line_of(FIELDS, 'savegame 4')),
 })
-case('saves', 'kept-fields', KEEP)
-put('saves', 'kept-fields', 'expected-files', {
-    'save2.dat': state_image(**kept) + tail([], *script_line_of(KEEP, 'savegame 2')),
+
+# A load stops what plays (a one-shot sound channel too) and starts the
+# slot's CD track, looping wave, saved music and loop music again at the
+# load's frame; the expected output is mixed from the timing rules.
+RESTART = ('*define\ngame\n*start\ndwave 2,"s.wav"\nbgm "x.wav"\nwait 20\nloadgame 1\nend\n'
+           '*resumed\nwait 100\nend\n')
+t = SoundCase('unused')
+one_shot, old_music = tone(20000, 5000, 40), tone(3000, 6000, 33)
+track2, wave, music = tone(8000, 4000, 45), tone(700, 3000, 28), tone(900, 5000, 36)
+intro, part = tone(1500, 4500, 50), tone(600, 3500, 30, phase=7)
+s_voice = t.play(2, 'dwave 2,"s.wav"', one_shot)
+x_voice = t.play(53, 'bgm "x.wav"', old_music, loop=True)
+t.wait(20)
+t.lines.append('loadgame 1')
+t.t.statements(1)
+at = t.t.frame()
+s_voice.stop = x_voice.stop = at
+t.voices += [Voice(55, stereo(track2), at), Voice(52, stereo(wave), at, loop=True),
+             Voice(53, stereo(music), at, loop=True), Voice(50, stereo(intro), at),
+             Voice(51, stereo(part), at + len(intro), loop=True)]
+t.t.statements(2)  # the label line *resumed: the label, then its line feed
+t.wait(100)
+end_frame = t.end()
+case('saves', 'sound-restart', RESTART, args='--print-sound --audio-out GAME/out.wav GAME',
+     expected=''.join(x + '\n' for x in (
+         play_line(2, 's.wav'), play_line('music', 'x.wav', loop=True), action_line('music', 'stop'),
+         action_line(2, 'stop'), '{"type":"sound","channel":"cd","action":"play","track":2,"loop":true}',
+         play_line('wave', 'w.wav', True, None), play_line('music', 'm.wav', loop=True),
+         play_line(50, 'i.wav'), action_line(51, 'load', 'l.wav'))))
+put('saves', 'sound-restart', 'files', {
+    's.wav': sound_wav(one_shot), 'x.wav': sound_wav(old_music), 'cd/track01.wav': sound_wav(tone(100, 100, 10)),
+    'cd/track02.wav': sound_wav(track2), 'w.wav': sound_wav(wave), 'm.wav': sound_wav(music),
+    'i.wav': sound_wav(intro), 'l.wav': sound_wav(part),
+    'save1.dat': state_image(sound=('', 'w.wav', 2, 0, 1, 1, 1, 1, 'm.wav'), loop=('i.wav', 'l.wav')) +
+                 tail([], *script_line_of(RESTART, '*resumed')),
+})
+put('saves', 'sound-restart', 'expected-files', {'out.wav': mix(t.voices, end_frame)})
+
+# What a load does not start again: a one-shot wave, music without the
+# saved flag (its name read and dropped). A MIDI file played once starts
+# again. The record still holds the slot's fields, so a save right after
+# the load writes them back (the dropped name as empty).
+KEPT = '*define\ngame\n*start\nloadgame 1\nend\n*resumed\nsavegame 2\nend\n'
+case('saves', 'sound-not-restarted', KEPT, args='--print-sound',
+     expected=play_line('midi', 'a.mid', False, None) + '\n')
+put('saves', 'sound-not-restarted', 'files', {
+    'a.mid': midi_bytes(), 'w.wav': short_wav, 'm.wav': short_wav,
+    'save1.dat': state_image(sound=('a.mid', 'w.wav', -1, 0, 0, 1, 1, 0, 'm.wav')) +
+                 tail([], *script_line_of(KEPT, 'savegame 2')),
+})
+put('saves', 'sound-not-restarted', 'expected-files', {
+    'save2.dat': state_image(sound=('a.mid', 'w.wav', -1, 0, 0, 1, 1, 0, '')) +
+                 tail([], *script_line_of(KEPT, 'savegame 2')),
+})
+
+# A sound the slot names that cannot be found is the load error (the
+# expected report is blessed from the run and reviewed).
+case('saves', 'sound-missing-fatal', KEPT, keep_expected=True)
+open(os.path.join(ROOT, 'saves', 'sound-missing-fatal', 'exit'), 'w').write('1\n')
+put('saves', 'sound-missing-fatal', 'files', {
+    'save1.dat': state_image(sound=('', '', -1, 0, 0, 0, 1, 1, 'gone.wav')) +
+                 tail([], *script_line_of(KEPT, 'savegame 2')),
+})
+
+# A load stops a movie playing asynchronously: the loaded scene shows
+# without it (check_saves_screenshots.py: all white).
+MOVIE = ('*define\ngame\n*start\nbg white,1\nmovie "m.mpg",pos,100,100,64,48,async,loop\nwait 100\n'
+         'loadgame 1\nend\n*resumed\nwait 100\nend\n')
+case('saves', 'load-stops-movie', MOVIE, args='--screenshot end.png', keep_expected=True)
+put('saves', 'load-stops-movie', 'files', {
+    # The fixture movie of the movie cases (make_movie_cases.py).
+    'm.mpg': open(os.path.join(ROOT, 'movies', 'movie-async-loop-stop', 'files', 'm.mpg'), 'rb').read(),
+    'save1.dat': state_image(background='white') + tail([], *script_line_of(MOVIE, '*resumed')),
+})
+
+# Bars, number displays and the btndef picture come back with a load: after
+# the save they are cleared or replaced, the load restores them (the later
+# bar 1 is gone), the button picture is the saved one (its highlight
+# magenta, not the cyan of the replacement). The save made again right
+# after the load has the first save's bytes. check_saves_screenshots.py
+# checks the screenshot; the btnwait line is blessed and reviewed.
+OVER = ('*define\ngame\n*start\nbg white,1\n'
+        'bar 0,50,10,10,100,10,100,#ff0000\nprnum 0,42,10,110,10,20,#0000ff\nbtndef "btn.bmp"\n'
+        'savegame 1\nif %300=1 goto *loaded\nmov %300,1\n'
+        'barclear\nprnumclear\nbar 1,100,10,60,50,10,100,#00ff00\nbtndef "other.bmp"\nprint 1\n'
+        'loadgame 1\n*loaded\nbtn 1,200,200,40,20,0,0\nbtnwait %0\nend\n')
+case('saves', 'overlays-round-trip', OVER, events='move 210 210\nwait 50\nscreenshot hover.png\nclick\n',
+     args='--font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf', files={'btn.bmp': magenta, 'other.bmp': cyan},
+     keep_expected=True)
+put('saves', 'overlays-round-trip', 'expected-files', {
+    'save1.dat': state_image(background='white', bars={0: (50, 10, 10, 100, 10, 100, 0xFF0000)},
+                             numbers={0: (42, 10, 110, 10, 20, 0x0000FF)}, btndef='btn.bmp') +
+                 tail([], *script_line_of(OVER, 'savegame 1')),
 })
 
 # A save that cannot be written gives 1 and leaves nothing; the save

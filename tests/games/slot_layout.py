@@ -37,11 +37,18 @@ CURSOR = (':l/3,160,2;cursor0.bmp', ':l/3,160,2;cursor1.bmp')
 
 
 def state_image(numeric=None, strings=None, stack=(), background='black', border=200, arrays=(),
-                colour=(255, 255, 255), window=(0, 0, 640, 480), sound=None, bar0=None):
+                colour=(255, 255, 255), window=(0, 0, 640, 480), sound=None, bars=None, numbers=None,
+                btndef='', loop=('', '')):
     """The slot's StateImage, field by field as the layout gives it, at the
-    reset values of every record unless given."""
+    reset values of every record unless given. sound: (midi, wave, cd track,
+    midi loop, wave loop, cd loop, music loop, music saved, music name);
+    bars {n: (value, x, y, width, height, maximum, 0xRRGGBB)}; numbers
+    {n: (value, x, y, glyph width, glyph height, 0xRRGGBB)}; loop: the loop
+    music's intro and loop names."""
     numeric = numeric or {}
     strings = strings or {}
+    bars = bars or {}
+    numbers = numbers or {}
     o = i32(1) + i32(1) + i32(1)           # 1 version, 2 bold, 3 shadow
     o += i32(0) + i32(0)                   # 4 page log bytes, 5 rmode
     r, g, b = colour
@@ -67,15 +74,14 @@ def state_image(numeric=None, strings=None, stack=(), background='black', border
         o += sz('') + sz('') + i32(-1) + i32(0) * 4  # 56 sound
         o += i32(0) + sz('')                   # 57 music saved
     o += i32(1) + i32(1)                   # 58 erase mode, textVisible
-    if bar0:                               # 59 bars: bar 0 given, the rest undefined
-        o += b''.join(i32(v) for v in bar0) + (i32(0) + i32(-1) + i32(0) * 5) * 99
-    else:
-        o += (i32(0) + i32(-1) + i32(0) * 5) * 100
-    o += (i32(0) + i32(-1) + i32(0) * 4) * 100   # 60 number displays
-    o += i32(1) + i32(0) + i32(1) + sz('')  # 61-64
+    for n in range(100):                   # 59 bars: x = -1 where undefined
+        o += b''.join(i32(v) for v in bars.get(n, (0, -1, 0, 0, 0, 0, 0)))
+    for n in range(100):                   # 60 number displays
+        o += b''.join(i32(v) for v in numbers.get(n, (0, -1, 0, 0, 0, 0)))
+    o += i32(1) + i32(0) + i32(1) + sz(btndef)  # 61-64
     o += b''.join(i32(v) for v in arrays)   # 65
     o += i32(0) + i32(0)                    # 66, 67
-    o += sz('') + sz('')                    # 68
+    o += sz(loop[0]) + sz(loop[1])          # 68
     o += i32(0) + i32(0) + i32(0) + sz('')  # 69
     return o
 
