@@ -107,6 +107,7 @@ void SetMusicVolume(Engine &e) {
 	m.musicAttNow.store(a);
 	CheckVolume(a);
 	m.SetMusicAttenuation(a);
+	MovieVoiceFollowsMusic(e, a);
 }
 
 void GetLevel(Engine &e, const char *messageName, int32_t attenuation) {
