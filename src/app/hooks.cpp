@@ -93,10 +93,11 @@ void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 bool MizuHidesOverlays(const Engine &) { return false; }
 void PlaySoundOnce(Engine &, int32_t, std::string_view) {}
 const Picture *BltSourcePicture(Engine &) { return nullptr; }
-void MovieSoundStart(Engine &, bool) {}
-void MovieSoundFeed(Engine &, const int16_t *, size_t) {}
-void MovieSoundStop(Engine &) {}
-int64_t MovieSoundPlayedMs(const Engine &) { return -1; }
+void MovieSoundStart(Engine &e, bool fullLevel) { StartMovieVoice(e, fullLevel); }
+void MovieSoundFeed(Engine &e, const int16_t *stereo, size_t frames) { FeedMovieVoice(e, stereo, frames); }
+void MovieSoundEnd(Engine &e) { FinishMovieVoice(e); }
+void MovieSoundStop(Engine &e) { StopMovieVoice(e); }
+int64_t MovieSoundPlayedMs(const Engine &e) { return MovieVoicePlayedMs(e); }
 std::array<int32_t, 3> ReadVolumes(const Engine &e) { return VolumeLevels(e); }
 void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels) { SetVolumeLevels(e, levels, !MusicVolumeFixed(e)); }
 bool MusicVolumeFixed(const Engine &e) { return e.sound.bgmSliderHidden; }

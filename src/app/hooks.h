@@ -78,10 +78,12 @@ void AfterCommandStatement(Engine &e);
 // frames as they decode, stopped when the movie closes or starts again.
 void MovieSoundStart(Engine &e, bool fullLevel);
 void MovieSoundFeed(Engine &e, const int16_t *stereo, size_t frames);
+// The movie has no more sound to feed.
+void MovieSoundEnd(Engine &e);
 void MovieSoundStop(Engine &e);
-// How much of the movie's sound the device has played, in ms since the last
-// MovieSoundStart; -1 when unknown (headless, or no mixer): the movie then
-// follows the engine clock.
+// How much of the movie's sound the mixer has played, in ms since the last
+// MovieSoundStart; -1 when unknown (no mixer, or all its sound has played):
+// the movie then follows the engine clock.
 int64_t MovieSoundPlayedMs(const Engine &e);
 // The volume dialog's three levels 0-100: voice, sound effects, music, as the
 // sound channels hold them.

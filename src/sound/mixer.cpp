@@ -57,9 +57,14 @@ int MixSound(MixVoice &v, double gain, double *acc, int n) {
 
 int MixStream(Mixer &m, MixVoice &v, double gain, double *acc, int n) {
 	StreamRing &r = *v.stream;
+	bool movie = &v == &m.voices[kMovieVoice];
 	int done = 0;
 	while (done < n) {
-		if (m.awaitStream && r.Available() < n - done) m.awaitStream(r, n - done, m.worker);
+		if (r.Available() < n - done) {
+			// Never the worker for the movie: it does not feed that stream.
+			if (movie && m.pullMovie) m.pullMovie(r, n - done, m.movieUser);
+			else if (!movie && m.awaitStream) m.awaitStream(r, n - done, m.worker);
+		}
 		int32_t avail = r.Available();
 		if (avail == 0) {
 			if (r.finished.load(std::memory_order_acquire)) {
@@ -79,7 +84,7 @@ int MixStream(Mixer &m, MixVoice &v, double gain, double *acc, int n) {
 		r.read.store(StreamRing::Add(readPos, take), std::memory_order_release);
 		done += take;
 	}
-	if (m.kickWorker) m.kickWorker(m.worker);
+	if (m.kickWorker && !movie) m.kickWorker(m.worker);
 	return n;  // a stream stalls in time with the output
 }
 
@@ -112,9 +117,11 @@ void MixVoiceAt(Mixer &m, int index, double *acc, int n, bool *mixed) {
 	}
 }
 
-// Lower the music while a voice plays on channel 0, raise it back after.
+// Lower the music while a voice plays on channel 0, raise it back after;
+// neither while a movie is open.
 void LoweringStep(Mixer &m) {
 	if (!m.lowering.load(std::memory_order_relaxed) || m.fadeOutRunning.load(std::memory_order_relaxed)) return;
+	if (m.movieOpen.load(std::memory_order_relaxed)) return;
 	int32_t s = m.musicAttSetting.load(std::memory_order_relaxed);
 	int32_t nNow = m.musicAttNow.load(std::memory_order_relaxed);
 	int32_t l = 100 - s, c = 100 - nNow;

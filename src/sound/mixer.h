@@ -1,8 +1,10 @@
 // sound/mixer.h: our mixer, the one render function behind the audio output.
 //
 // Voices 0-51 are the sound channels, then the wave channel, the music
-// stream, MIDI and the CD. A voice plays a decoded sound from memory, or a
-// stream the decoding worker keeps filled ahead (sound/stream.h).
+// stream, MIDI, the CD and a movie's sound. A voice plays a decoded sound
+// from memory, or a stream the decoding worker keeps filled ahead
+// (sound/stream.h); the movie's stream is filled by the main thread as the
+// movie decodes (on the engine clock the mixer asks it for what it lacks).
 //
 // Threads: Render runs on the output's thread (SDL's audio thread, or the
 // main thread on the engine clock) under `lock`, and neither allocates,
@@ -26,8 +28,8 @@ namespace velmarin {
 struct StreamRing;
 
 inline constexpr int kSoundChannels = 52;
-inline constexpr int kWaveVoice = 52, kMusicVoice = 53, kMidiVoice = 54, kCdVoice = 55;
-inline constexpr int kVoiceCount = 56;
+inline constexpr int kWaveVoice = 52, kMusicVoice = 53, kMidiVoice = 54, kCdVoice = 55, kMovieVoice = 56;
+inline constexpr int kVoiceCount = 57;
 inline constexpr int kLoweringFrames = 441;  // the lowering step runs every 10 ms of frames
 
 double GainOfAttenuation(int32_t attenuation);
@@ -56,12 +58,17 @@ struct Mixer {
 	std::atomic<int32_t> fadeOutRunning{0};
 	std::atomic<int32_t> voiceInMusic{0};  // the music voice keeps its own (voice) attenuation
 	std::atomic<int32_t> loopState{0};     // 0 none, 1 intro on 50, 2 loop part on 51
+	std::atomic<int32_t> movieOpen{0};     // the lowering rests while a movie is open
 	int64_t frame = 0;                     // frames rendered (under the lock)
 	// The decoding worker: told when frames were taken; on the engine clock
 	// (awaitStream set) waited for when a stream is short.
 	void *worker = nullptr;
 	void (*kickWorker)(void *worker) = nullptr;
 	void (*awaitStream)(StreamRing &ring, int32_t frames, void *worker) = nullptr;
+	// On the engine clock (set): the movie voice's stream is short by `frames`;
+	// the main thread, which renders then, decodes more of the movie's sound.
+	void (*pullMovie)(StreamRing &ring, int32_t frames, void *user) = nullptr;
+	void *movieUser = nullptr;
 
 	// Fills `frames` stereo frames.
 	void Render(int16_t *out, int frames);

@@ -21,6 +21,7 @@
 #include "resources/member_stream.h"
 #include "script/operands.h"
 #include "sound/movie_player.h"
+#include "sound/sound.h"
 
 namespace velmarin {
 namespace {
@@ -68,6 +69,7 @@ void FeedSound(Engine &e) {
 	if (!m.sound) return;
 	std::vector<int16_t> pcm = m.player->TakeSound();
 	if (!pcm.empty()) MovieSoundFeed(e, pcm.data(), pcm.size() / 2);
+	if (m.player->SoundExhausted()) MovieSoundEnd(e);
 }
 
 // Advances the open movie to now; draws a frame that changed.
@@ -82,14 +84,13 @@ void AdvanceMovie(Engine &e) {
 // The movie starts again from its beginning.
 bool RestartMovie(Engine &e) {
 	MovieState &m = e.movies;
+	// The sound stops before the player goes back (the mixer may still ask it for more).
+	if (m.sound) MovieSoundStop(e);
 	if (!m.player->Rewind()) return false;
 	m.startMs = platform::NowMs();
 	m.ended = false;
-	if (m.sound) {
-		// The sound starts again with the pictures.
-		MovieSoundStop(e);
-		MovieSoundStart(e, m.command == "avi");
-	}
+	// The sound starts again with the pictures.
+	if (m.sound) MovieSoundStart(e, m.command == "avi");
 	platform::EmitJsonRaw("movie", {{"action", JsonString("loop")}, {"file", JsonString(m.name)}});
 	AdvanceMovie(e);
 	return true;
@@ -178,6 +179,7 @@ bool StartMovie(Engine &e, const StartRequest &r, PreparedMovie &&prepared) {
 	m.movieLoop = r.loop;
 	m.movieAsync = r.async;
 	m.movieOpen = true;
+	SetMovieOpenForMixer(e, true);
 	m.videoBusy = !r.async;
 	m.ended = false;
 	m.startMs = platform::NowMs();
@@ -354,6 +356,15 @@ void CloseMovie(Engine &e, std::string_view reason) {
 	m.player.reset();
 	m.extracted.reset();
 	m.movieOpen = m.videoBusy = m.sound = m.ended = false;
+	SetMovieOpenForMixer(e, false);
+}
+
+bool DecodeMoreMovieSound(Engine &e) {
+	MovieState &m = e.movies;
+	if (!m.player || !m.sound) return false;
+	bool more = m.player->DecodeMoreSound();
+	FeedSound(e);
+	return more;
 }
 
 bool MovieBlocksPaint(const Engine &e) {

@@ -52,6 +52,10 @@ void OverlayMovie(Engine &e, const PixelRect &r);
 // starts again.
 void MovieTick(Engine &e);
 
+// On the engine clock the mixer lacks movie sound: the open movie decodes on
+// until more sound comes (fed to the mixer) or none will; false then.
+bool DecodeMoreMovieSound(Engine &e);
+
 void CmdAvi(Engine &e);
 void CmdMpegplay(Engine &e);
 void CmdMpegplay2(Engine &e);

@@ -437,6 +437,18 @@ bool MoviePlayer::DrawInto(Surface &dst, const MovieRect &rect) {
 	return true;
 }
 
+bool MoviePlayer::DecodeMoreSound() {
+	Impl &m = *impl_;
+	if (!m.format || !m.audio) return false;
+	while (!m.demuxEnded && m.sound.empty()) m.ReadOnePacket();
+	return !m.sound.empty();
+}
+
+bool MoviePlayer::SoundExhausted() const {
+	const Impl &m = *impl_;
+	return !m.format || !m.audio || (m.demuxEnded && m.sound.empty());
+}
+
 std::vector<int16_t> MoviePlayer::TakeSound() {
 	std::vector<int16_t> out;
 	out.swap(impl_->sound);

@@ -59,6 +59,10 @@ public:
 	bool DrawInto(Surface &dst, const MovieRect &rect);
 	// Sound decoded so far and not yet taken: interleaved stereo samples.
 	std::vector<int16_t> TakeSound();
+	// Decodes on until some sound waits to be taken; false when none will.
+	bool DecodeMoreSound();
+	// Every sound sample has been decoded and taken.
+	bool SoundExhausted() const;
 
 	struct Impl;
 

@@ -70,6 +70,9 @@ void ResetSound(Engine &e) {
 }
 
 SoundState::~SoundState() {
+	// The last frames render without the movie, whose player may be gone.
+	mixer->pullMovie = nullptr;
+	movieVoice.on = false;
 	if (started) platform::CloseAudio();
 }
 
@@ -79,6 +82,7 @@ void ShutdownSound(Engine &e) {
 	// Every frame up to the exit while the worker still serves, then the quit
 	// flag, the worker woken and joined, the device closed and the voices freed.
 	CatchUp();
+	StopMovieVoice(e);
 	s.worker.Stop();
 	platform::CloseAudio();
 	{

@@ -16,6 +16,7 @@
 
 #include "sound/mixer.h"
 #include "sound/pcm.h"
+#include "sound/stream.h"
 #include "sound/worker.h"
 #include "resources/member_stream.h"
 
@@ -70,6 +71,15 @@ struct SoundState {
 	PcmSound emptySound;       // stands for an intro that did not load
 	bool loopMusicOn = false;  // channels 50 and 51 hold the loop music
 	int cdRestartTicks = 0;    // service ticks since a looping CD track ended
+	// A movie's sound on kMovieVoice (sound/movie_voice.cpp).
+	struct MovieVoice {
+		bool on = false;
+		bool fullLevel = false;  // avi: not the music's volume
+		bool finishing = false;  // the movie has given its last sound
+		std::unique_ptr<StreamRing> ring;
+		std::vector<int16_t> pending;  // fed while the ring was full
+		size_t pendingAt = 0;
+	} movieVoice;
 	struct Fade {
 		bool active = false;
 		bool out = false;
@@ -133,6 +143,23 @@ void StopClickVoiceNow(Engine &e);
 bool PlayVoiceToken(Engine &e, std::string_view token);
 // Window commands 40017/40018 (sound on/off), 40021/40022 (CD-DA on/off).
 void SoundMenuCommand(Engine &e, int command);
+
+// [SECTION] A movie's sound (sound/movie_voice.cpp)
+
+// The movie voice starts empty at the frame of now, at the music attenuation
+// now (0 when fullLevel); fed, it plays what it is given, in order.
+void StartMovieVoice(Engine &e, bool fullLevel);
+void FeedMovieVoice(Engine &e, const int16_t *stereo, size_t frames);
+// The movie has no more sound: the voice ends once it has played what it holds.
+void FinishMovieVoice(Engine &e);
+void StopMovieVoice(Engine &e);
+// Frames the mixer has taken from the voice since its start, in ms; -1 when
+// no movie voice plays or it has played all the movie's sound.
+int64_t MovieVoicePlayedMs(const Engine &e);
+// A music volume command: the movie's sound follows it (not an avi's).
+void MovieVoiceFollowsMusic(Engine &e, int32_t attenuation);
+// The lowering rests while a movie is open.
+void SetMovieOpenForMixer(Engine &e, bool open);
 
 // [SECTION] Music, loop music, MIDI and CD (sound/music.cpp, sound/cd_midi.cpp)
 

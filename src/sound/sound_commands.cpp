@@ -100,7 +100,11 @@ void StoreMusicAttenuation(Engine &e, int32_t a) {
 	m.musicAttSetting.store(a);
 	m.musicAttNow.store(a);
 }
-void ApplyMusicAttenuation(Engine &e) { e.sound.mixer->SetMusicAttenuation(e.sound.mixer->musicAttSetting.load()); }
+void ApplyMusicAttenuation(Engine &e) {
+	const int32_t a = e.sound.mixer->musicAttSetting.load();
+	e.sound.mixer->SetMusicAttenuation(a);
+	MovieVoiceFollowsMusic(e, a);
+}
 
 void SetVoiceVolume(Engine &e) {
 	int32_t a = 100 - ReadExpression(e);

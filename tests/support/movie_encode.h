@@ -4,7 +4,7 @@
 // Patterns: "redblue" (the first half of the frames red, the rest blue),
 // "ladder" (frame k all grey at level GreyStep(k)). Sound: "none", "tone"
 // (a 441 Hz square tone, stereo, the right side at half), "mono" (the tone
-// in one channel at 22,050 Hz).
+// in one channel at 22,050 Hz), "mono44" (the tone in one channel at 44,100 Hz).
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -101,6 +101,7 @@ inline bool WriteTestMovie(const MovieSpec &s, const std::string &path) {
 	AVCodecContext *ac = nullptr;
 	AVStream *as = nullptr;
 	int rate = s.sound == "mono" ? 22050 : 44100;
+	bool mono = s.sound == "mono" || s.sound == "mono44";
 	if (s.sound != "none") {
 		const AVCodec *acodec = avcodec_find_encoder(s.container == "asf" ? AV_CODEC_ID_WMAV2
 		                                             : (s.container == "mpeg" || s.container == "vob") ? AV_CODEC_ID_MP2
@@ -109,7 +110,7 @@ inline bool WriteTestMovie(const MovieSpec &s, const std::string &path) {
 		ac = avcodec_alloc_context3(acodec);
 		ac->sample_rate = rate;
 		ac->sample_fmt = acodec->sample_fmts ? acodec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-		AVChannelLayout layout = s.sound == "mono" ? AVChannelLayout AV_CHANNEL_LAYOUT_MONO : AVChannelLayout AV_CHANNEL_LAYOUT_STEREO;
+		AVChannelLayout layout = mono ? AVChannelLayout AV_CHANNEL_LAYOUT_MONO : AVChannelLayout AV_CHANNEL_LAYOUT_STEREO;
 		av_channel_layout_copy(&ac->ch_layout, &layout);
 		ac->bit_rate = 128000;
 		ac->time_base = AVRational{1, rate};

@@ -1,11 +1,12 @@
 // The mixer: gains, rounding, clipping, mono to both sides, loops, the
-// intro-to-loop switch and the lowering step.
+// intro-to-loop switch, the lowering step and the movie voice's stream.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "sound/mixer.h"
+#include "sound/stream.h"
 
 namespace velmarin {
 namespace {
@@ -114,6 +115,80 @@ TEST(Mixer, LoweringSinksToHalfWhileAVoicePlaysAndComesBack) {
 	EXPECT_EQ(m.voices[51].attenuation.load(), 60);
 	Render(m, 441 * 30);  // the voice ends after 40 steps, then 2 a step back
 	EXPECT_EQ(m.musicAttNow.load(), 20);
+}
+
+TEST(Mixer, LoweringRestsWhileAMovieIsOpen) {
+	Mixer m;
+	m.lowering = 1;
+	m.musicAttSetting = 20;
+	m.musicAttNow = 20;
+	std::vector<int16_t> voice(2 * 441 * 40, 0);
+	PcmSound v = Sound(2, voice);
+	Start(m, 0, &v, false);
+	m.movieOpen = 1;
+	Render(m, 441 * 10);
+	EXPECT_EQ(m.musicAttNow.load(), 20);  // no step while the movie is open
+	m.movieOpen = 0;
+	Render(m, 441 * 5);
+	EXPECT_EQ(m.musicAttNow.load(), 30);  // 5 steps of 2 after it closed
+}
+
+// The feeder the movie voice asks on the engine clock: counts its calls and
+// writes the next `frames` values 1, 2, 3 ... on both sides, up to `limit`.
+struct Feeder {
+	int calls = 0;
+	int16_t next = 1;
+	int16_t limit = 0;
+};
+
+void FeedRing(StreamRing &r, int32_t frames, void *user) {
+	Feeder &f = *static_cast<Feeder *>(user);
+	++f.calls;
+	int32_t w = r.written.load();
+	int32_t i = 0;
+	for (; i < frames && f.next <= f.limit; ++i, ++f.next) {
+		int16_t *p = r.Frame(StreamRing::Add(w, i));
+		p[0] = p[1] = f.next;
+	}
+	r.written.store(StreamRing::Add(w, i));
+	if (f.next > f.limit) r.finished.store(1);
+}
+
+void NeverTheWorker(StreamRing &, int32_t, void *) { FAIL() << "the movie stream waited on the worker"; }
+
+TEST(Mixer, MovieVoiceAsksItsFeederAndEndsWithItsSound) {
+	Mixer m;
+	StreamRing ring;
+	Feeder f;
+	f.limit = 5;
+	m.pullMovie = FeedRing;
+	m.movieUser = &f;
+	m.awaitStream = NeverTheWorker;
+	MixVoice &x = m.voices[kMovieVoice];
+	x.stream = &ring;
+	x.attenuation = 0;
+	x.active = true;
+	EXPECT_EQ(Render(m, 3), (std::vector<int16_t>{1, 1, 2, 2, 3, 3}));
+	EXPECT_EQ(f.calls, 1);
+	// Two frames more, then the sound has run out: silence and the voice ends.
+	EXPECT_EQ(Render(m, 3), (std::vector<int16_t>{4, 4, 5, 5, 0, 0}));
+	EXPECT_EQ(x.ended.load(), 1);
+	EXPECT_FALSE(x.active);
+}
+
+TEST(Mixer, MovieVoiceFollowsItsOwnAttenuation) {
+	Mixer m;
+	StreamRing ring;
+	int16_t *p = ring.Frame(0);
+	p[0] = 10000;
+	p[1] = -10000;
+	ring.written = 1;
+	MixVoice &x = m.voices[kMovieVoice];
+	x.stream = &ring;
+	x.attenuation = 40;  // 10^(-0.5) = 0.316227...: 3162.28 rounds to 3162
+	x.active = true;
+	m.SetMusicAttenuation(100);  // fades and the lowering leave it alone
+	EXPECT_EQ(Render(m, 1), (std::vector<int16_t>{3162, -3162}));
 }
 
 }  // namespace
