@@ -3,11 +3,11 @@
 #include "app/hooks.h"
 
 #include "app/engine.h"
+#include "interaction/window_menu_commands.h"
 #include "persistence/global_files.h"
 #include "persistence/read_history.h"
 #include "persistence/save_slots.h"
 #include "persistence/state_image.h"
-#include "interaction/window_menu_commands.h"
 #include "plugins/plugins.h"
 
 namespace velmarin {

@@ -6,8 +6,8 @@
 // caller changes. The life cycle's own steps (re-initialisation, engine
 // reset, shutdown) are in lifecycle.cpp.
 #pragma once
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 

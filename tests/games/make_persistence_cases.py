@@ -425,6 +425,22 @@ put('saves', 'sound-not-restarted', 'expected-files', {
                  tail([], *script_line_of(KEPT, 'savegame 2')),
 })
 
+# While an mv voice holds the music channel, a load does not take the
+# slot's music name (nor start it); the saved flag is still read, so a save
+# right after the load writes the flag with an empty name.
+VOICE = '*define\ngame\n*start\nmvhi\nloadgame 1\nend\n*resumed\nsavegame 2\nend\n'
+case('saves', 'voice-keeps-music-out', VOICE, args='--print-sound',
+     expected=play_line('music', 'voice\\hi.mp3') + '\n' + action_line('music', 'stop') + '\n')
+put('saves', 'voice-keeps-music-out', 'files', {
+    'voice/hi.mp3': short_wav, 'm.wav': short_wav,
+    'save1.dat': state_image(sound=('', '', -1, 0, 0, 0, 1, 1, 'm.wav')) +
+                 tail([], *script_line_of(VOICE, 'savegame 2')),
+})
+put('saves', 'voice-keeps-music-out', 'expected-files', {
+    'save2.dat': state_image(sound=('', '', -1, 0, 0, 0, 1, 1, '')) +
+                 tail([], *script_line_of(VOICE, 'savegame 2')),
+})
+
 # A sound the slot names that cannot be found is the load error (the
 # expected report is blessed from the run and reviewed).
 case('saves', 'sound-missing-fatal', KEPT, keep_expected=True)
