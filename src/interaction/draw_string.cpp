@@ -60,7 +60,8 @@ void WriteCell(CellWriter &w, int cx, int cy, uint8_t b1, uint8_t b2) {
 	PixelRect cell{cx, cy, cx + w.m.pitchX - 1 + grow, cy + w.m.pitchY - 1 + grow};
 	PixelRect r = cell;
 	if (!Intersect(r, w.clip)) return;
-	GlyphStyle style{w.m.bold != 0, w.m.bold != 0, tw.vertical != 0};
+	// mojitype 1 and 2 draw the glyph directly at its size, monochrome.
+	GlyphStyle style{w.m.bold != 0, w.m.bold != 0, tw.vertical != 0, w.glyphMode != 0};
 	const CellCoverage &glyph = RenderCell(e.fonts, tw.game.fontInEffect, w.m.glyphWidth, w.m.glyphHeight, style, b1, b2);
 	CellImage img;
 	img.width = cell.x2 - cell.x1 + 1;
@@ -93,6 +94,9 @@ void WriteCell(CellWriter &w, int cx, int cy, uint8_t b1, uint8_t b2) {
 				size_t p = static_cast<size_t>(l.height - 1 - y) * l.width + x;
 				size_t q = static_cast<size_t>(y - cell.y1) * img.width + (x - cell.x1);
 				uint8_t k = img.k[q];
+				// The outline's margin beyond the cell only adds ink: it must not
+				// clear the neighbouring cell's glyph or outline.
+				if (!k && (x >= cx + w.m.pitchX || y >= cy + w.m.pitchY)) continue;
 				l.coverage[p] = k;
 				l.colour[3 * p] = Product(img.colour[q][2], k);
 				l.colour[3 * p + 1] = Product(img.colour[q][1], k);

@@ -316,6 +316,8 @@ bool MenuTakesMessage(Engine &e, const platform::Message &m) {
 		}
 		altAlone = false;
 		if (m.param == platform::kVkF10) {
+			// Swallowed while getfunction lets button waits read the function keys.
+			if (e.buttons.game.settings.keys.function) return false;
 			MenuMode mode;
 			RunMenuMode(e, mode);
 			return true;

@@ -335,7 +335,7 @@ void CmdCsel(Engine &e) {
 	Selection &sel = e.selection;
 	ReadOptions(e, true, kMaxCustomOptions, sel.customOptions, sel.optionLabels);
 	sel.customCount = static_cast<int32_t>(sel.customOptions.size());
-	// The save-point flag of the save slots is cleared here once they exist.
+	e.persist.game.savePointFlag = false;  // the script re-arms it with saveon
 	e.text.window.game.windowLayerOn = 1;
 	MarkWholeScreen(e);
 	ShowDirtyNow(e);

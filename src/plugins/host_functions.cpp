@@ -17,6 +17,7 @@
 #include "common/sjis.h"
 #include "graphics/draw_picture.h"
 #include "graphics/picture_loader.h"
+#include "graphics/scene.h"
 #include "graphics/transform.h"
 #include "interaction/waiting.h"
 #include "platform/platform.h"
@@ -301,7 +302,10 @@ uint32_t VelmGetTime(void) {
 
 void VelmRefreshWindow(void) {
 	Host("VelmRefreshWindow", 0, [&](Engine &e) {
-		PaintWindow(e, WholeScreen(e));
+		// Asked by the plug-in itself: copied also while its exec_dll entry
+		// keeps the engine's own paints off the window.
+		CopyRect(e.scene.window, e.scene.display, WholeScreen(e));
+		PresentWindow(e, WholeScreen(e));
 		return 0;
 	});
 }

@@ -247,7 +247,9 @@ int Baseline(FT_Face face, int cellHeight) {
 void DrawChar(FT_Face face, char32_t c, GlyphStyle style, int penX, std::vector<uint8_t> &buf, int w, int h,
               int baseline) {
 	FT_UInt index = FT_Get_Char_Index(face, c);
-	if (!index || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return;
+	// Direct glyphs are FreeType's monochrome rendering, hinted for it.
+	const FT_Int32 target = style.direct ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+	if (!index || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | target) != 0) return;
 	FT_GlyphSlot slot = face->glyph;
 	if (style.heavy && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
 		// Our choice: weight 700 widens the strokes by a 24th of the size, the
@@ -255,8 +257,9 @@ void DrawChar(FT_Face face, char32_t c, GlyphStyle style, int penX, std::vector<
 		FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.x_scale) / 24;
 		FT_Outline_EmboldenXY(&slot->outline, strength, 0);
 	}
-	if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+	if (FT_Render_Glyph(slot, style.direct ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return;
 	const FT_Bitmap &bm = slot->bitmap;
+	const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
 	for (int strike = 0; strike < (style.doubleStrike ? 2 : 1); ++strike) {
 		int ox = penX + slot->bitmap_left + strike, oy = baseline - slot->bitmap_top;
 		for (unsigned r = 0; r < bm.rows; ++r) {
@@ -267,7 +270,8 @@ void DrawChar(FT_Face face, char32_t c, GlyphStyle style, int penX, std::vector<
 				int x = ox + static_cast<int>(col);
 				if (x < 0 || x >= w) continue;
 				uint8_t &d = buf[static_cast<size_t>(y) * w + x];
-				d = std::max(d, src[col]);
+				uint8_t v = mono ? ((src[col >> 3] >> (7 - (col & 7))) & 1 ? 255 : 0) : src[col];
+				d = std::max(d, v);
 			}
 		}
 	}

@@ -22,8 +22,9 @@ struct GlyphStyle {
 	bool heavy = false;         // weight 700
 	bool doubleStrike = false;  // drawn again one scratch pixel to the right
 	bool vertical = false;      // vertical forms, half-width glyphs turned
-	// Drawn once at the cell size and not smoothed: every pixel fully inked
-	// or empty (string sprites of the plain and outlined styles).
+	// Drawn once at the cell size in FreeType's monochrome mode: every pixel
+	// fully inked or empty (string sprites of the plain and outlined styles,
+	// strings drawn with mojitype 1 and 2).
 	bool direct = false;
 	bool operator==(const GlyphStyle &) const = default;
 };

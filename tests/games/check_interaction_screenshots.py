@@ -100,5 +100,27 @@ for r in ((16, 16, 63, 35), (16, 36, 47, 55)):
     p = shot('select-colours', 'hover.png')
     report(any(p(x, y) != (128, 128, 128) for y in range(r[1], r[3] + 1) for x in range(r[0], r[2] + 1)),
            'select-colours hover.png %s: the option is drawn' % (r,))
+# select-mojitype1/2: glyphs drawn directly, monochrome: an option's pixels
+# are the window's grey or its colour (on #ff0000, off #0000ff), never a
+# blend; with mojitype 2 also black, the outline: every black pixel touches
+# the colour and every coloured pixel has only colour or black beside it.
+grey = (128, 128, 128)
+for m in (1, 2):
+    case_name = 'select-mojitype%d' % m
+    p = shot(case_name, 'hover.png')
+    for rect, colour in (((16, 16, 66, 35), (255, 0, 0)), ((16, 36, 66, 57), (0, 0, 255))):
+        allowed = {grey, colour} | ({(0, 0, 0)} if m == 2 else set())
+        region_rule(case_name, 'hover.png', rect, lambda c, a=allowed: c in a, 'only grey, the colour%s' % (' and black' if m == 2 else ''))
+        pts = [(x, y) for y in range(rect[1], rect[3] + 1) for x in range(rect[0], rect[2] + 1)]
+        inked = [pt for pt in pts if p(*pt) == colour]
+        report(len(inked) > 20, '%s %s: the option is drawn (%d pixels)' % (case_name, rect, len(inked)))
+        if m == 2:
+            near = lambda x, y: [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+            black = [pt for pt in pts if p(*pt) == (0, 0, 0)]
+            report(black and all(any(p(*q) == colour for q in near(*pt)) for pt in black),
+                   '%s %s: every outline pixel touches the glyph' % (case_name, rect))
+            report(all(p(*q) in (colour, (0, 0, 0)) for pt in inked for q in near(*pt)),
+                   '%s %s: the glyph is outlined all round' % (case_name, rect))
+region_rule('select-mojitype1', 'hover.png', (0, 60, 639, 479), lambda c: c == grey, 'nothing below the options')
 print('%d failures' % fails)
 raise SystemExit(1 if fails else 0)

@@ -25,6 +25,15 @@ CORNERS = [(0, 0), (319, 0), (0, 239), (319, 239), (160, 120)]
 expect('layer-draw', 'end.png', CORNERS, (50, 100, 200))
 # exec_dll's result 2 asks for no repaint: the plug-in's red stays over the white background.
 expect('exec-dll-keeps-window', 'end.png', CORNERS, (255, 0, 0))
+# exec_dll's result 1 invalidates the window: the display picture (white) is painted again.
+expect('exec-dll-repaints', 'end.png', CORNERS, (255, 255, 255))
+# Effect 99: whatever the DLL drew, the new picture (white) is shown after it.
+expect('effect-99', 'end.png', CORNERS, (255, 255, 255))
+# host-functions: DrawFill(0, 0, 255) fills the display picture blue; DrawSP
+# draws sprite 5's cell 1 (cell 9 clamped to the last; 40 x 20, green, mode
+# copy) at (10, 10); VelmRefreshWindow shows it and result 2 keeps it.
+expect('host-functions', 'end.png', [(10, 10), (49, 10), (10, 29), (49, 29), (30, 20)], (0, 255, 0))
+expect('host-functions', 'end.png', CORNERS[:4] + [(9, 10), (50, 10), (10, 9), (10, 30), (100, 100)], (0, 0, 255))
 left = unchecked_screenshots(('plugins',), checked)
 for f in left: print('FAIL unchecked screenshot', f)
 raise SystemExit(1 if fails or left else 0)

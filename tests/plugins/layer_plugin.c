@@ -33,23 +33,80 @@ int32_t VelmPlugInAbi(void) {
 }
 #endif
 
+static int fatal_in_finalize; /* a layer was initialised with "fatal-finalize" */
+static int finalize_calls;
+
 int32_t Initialize(const char *parameters) {
 	char line[300];
 	snprintf(line, sizeof line, "I%s", parameters);
 	Log(line);
+	if (strcmp(parameters, "fatal-finalize") == 0) fatal_in_finalize = 1;
 	return 0;
 }
 
-/* Writes the log to plugin-log.txt in the current folder (the game folder). */
-int32_t Finalize(void) {
-	FILE *f;
-	Log("F");
-	f = fopen("plugin-log.txt", "w");
+static void WriteLog(void) {
+	FILE *f = fopen("plugin-log.txt", "w");
 	if (f) {
 		fputs(log_text, f);
 		fclose(f);
 	}
+}
+
+/* Writes the log to plugin-log.txt in the current folder (the game folder).
+ * With "fatal-finalize" the first call then raises a fatal error. */
+int32_t Finalize(void) {
+	Log("F");
+	WriteLog();
+	if (fatal_in_finalize && finalize_calls++ == 0) {
+		PluginDib dib;
+		AllocDIB(&dib, "missing.bmp");
+		Log("after-alloc");
+		WriteLog();
+	}
 	return 0;
+}
+
+/* Calls the host functions a plug-in asks the engine with, logging what
+ * they give, and draws with the display picture's functions. */
+static void CallHosts(void) {
+	char line[400];
+	int32_t w = -1, h = -1, cells = -1, r, index = -5;
+	char face[256];
+	char archive[300];
+	int32_t offset = -1, size = -1;
+	PluginDib dib;
+	VelmDC *dest = VelmGetDestDC(), *src = VelmGetSrcDC(), *window = VelmGetWindow();
+	VelmGetWindowSize(&w, &h);
+	snprintf(line, sizeof line, "S%dx%d", w, h);
+	Log(line);
+	snprintf(line, sizeof line, "DC%dx%d,%dx%d,%dx%d,%s", dest->width, dest->height, src->width, src->height, window->width,
+	         window->height, dest != src && dest != window ? "distinct" : "same");
+	Log(line);
+	r = GetSpriteData(5, &w, &h, &cells);
+	snprintf(line, sizeof line, "G%d,%d,%d,%d", r, w, h, cells);
+	Log(line);
+	r = GetSpriteData(1000, &w, &h, &cells);
+	snprintf(line, sizeof line, "G%d,%d,%d,%d", r, w, h, cells);
+	Log(line);
+	VelmGetFontType(face, &index);
+	snprintf(line, sizeof line, "T%d,%d", (int)strlen(face), index);
+	Log(line);
+	r = KROGetFile("nothing.bmp", archive, &offset, &size);
+	snprintf(line, sizeof line, "K%d", r);
+	Log(line);
+	AllocDIB(&dib, "dib.bmp");
+	snprintf(line, sizeof line, "B%d,%d,%d,%d,%d,%d,%d", dib.width, dib.height, dib.palette_count, dib.reserved,
+	         dib.pixels[0], dib.pixels[1], dib.pixels[2]);
+	Log(line);
+	FreeDIB(&dib);
+	r = BltSpriteTo(NULL, 5);
+	snprintf(line, sizeof line, "N%d,%d", r, BltSpriteTo(dest, 1000));
+	Log(line);
+	/* The display picture: blue all over, sprite 5 at (10, 10), the window shows it. */
+	DrawFill(0, 0, 255);
+	DrawSP(5, 9, 300, 10, 10); /* cell and alpha clamped: 1 and 255 */
+	VelmRefreshWindow();
+	WriteLog();
 }
 
 int32_t Timer(void) {
@@ -104,6 +161,10 @@ int32_t VelmPlugInMain(void *instance, VelmDC *window, const char *parameters, i
 		Log("closed");
 		return 0;
 	}
+	if (strcmp(parameters, "hosts") == 0) {
+		CallHosts();
+		return 2;
+	}
 	if (strcmp(parameters, "alloc") == 0) {
 		PluginDib dib;
 		AllocDIB(&dib, "missing.bmp"); /* fatal: the engine ends the run here */
@@ -129,6 +190,7 @@ int32_t Effect(VelmDC *window, VelmDC *display, VelmDC *composition, uint8_t *di
 	snprintf(line, sizeof line, "E%s,%d,%d,%d,%d,%d,%s", parameters, duration_ms, rect[0], rect[1], rect[2], rect[3],
 	         display->bits == display_bits && composition->bits == composition_bits ? "bits" : "wrong-bits");
 	Log(line);
+	WriteLog(); /* an effect plug-in has no Finalize */
 	for (y = rect[1]; y <= rect[3]; ++y)
 		for (x = rect[0]; x <= rect[2]; ++x)
 			window->bits[(size_t)(window->height - 1 - y) * (size_t)window->stride + 3 * (size_t)x + 1] = 255;

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+# Writes the plug-in cases of tests/games/plugins/ whose pictures are made
+# here; expected.jsonl and the log file stay once blessed (review them).
+from casetools import case
+import os
+
+NATIVE = '# Built plug-ins this case needs in its game folder: target, then the file name.\ntest_layer_plugin plug.so\n'
+
+
+def plugin_case(name, script, **kw):
+    case('plugins', name, script, keep_expected=True, **kw)
+    open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'plugins', name, 'native-plugins'), 'w').write(NATIVE)
+
+
+def two_cells(x, y):
+    return (255, 0, 0) if x < 40 else (0, 255, 0)
+
+
+def dib(x, y):
+    # 4 x 2; the bottom-left pixel (the first of the rows bottom-up) is (10, 20, 30).
+    return (10, 20, 30) if (x, y) == (0, 1) else (200, 200, 200)
+
+
+plugin_case('timer-virtual-clock', ''';mode320
+; Timer runs on the engine's clock: first when more than the interval has
+; passed since 0, then each time more than the interval has passed since the
+; last call; a nonzero result redraws the layer (Draw again).
+*define
+setlayer 0,100,"plug.dll"
+game
+*start
+lsp 5,"*0"
+wait 350
+end
+''')
+
+plugin_case('timer-zero-and-hidden', ''';mode320
+; A layer with interval 0 never gets Timer; a hidden layer sprite gets none
+; until it is shown, and then at the first tick.
+*define
+setlayer 0,0,"plug.dll"
+setlayer 1,50,"plug.dll"
+game
+*start
+lsp 5,"*0"
+lsp 6,"*1"
+vsp 6,0
+wait 300
+vsp 6,1
+wait 20
+end
+''')
+
+plugin_case('timer-two-sprites', ''';mode320
+; A layer shown by two sprites gets one Timer a tick.
+*define
+setlayer 0,100,"plug.dll"
+game
+*start
+lsp 5,"*0"
+lsp 6,"*0"
+wait 250
+end
+''')
+
+plugin_case('initialize-after-definereset', ''';mode320
+; Initialize runs at every game, also after definereset; VelmPlugInAbi once
+; (the library stays loaded); Finalize once at the end.
+*define
+globalon
+setlayer 0,0,"plug.dll/x"
+game
+*start
+add %200,1
+if %200==1 definereset
+end
+''', args=None)
+
+plugin_case('fatal-inside-finalize', ''';mode320
+; A fatal error inside a Finalize at end is reported; the report runs the
+; remaining Finalizes once each (not the one that failed again).
+*define
+setlayer 0,0,"plug.dll/fatal-finalize"
+setlayer 1,0,"plug.dll/p"
+game
+*start
+end
+''')
+
+plugin_case('effect-99', ''';mode320
+; Effect 99 calls the DLL's Effect with the three pictures, the rectangle
+; (inclusive), the parameter text and the duration; afterwards the new
+; picture is shown whatever the DLL drew.
+*define
+effect 2,99,400,"plug.dll/fade"
+game
+*start
+bg black,1
+bg white,2
+end
+''', args='--screenshot end.png')
+
+plugin_case('exec-dll-repaints', ''';mode320
+; exec_dll whose entry returns 1 invalidates the window: at the next look at
+; the queue the display picture (white) is shown again over the plug-in's red.
+*define
+game
+*start
+bg white,1
+exec_dll "plug.dll/1"
+wait 10
+getret %0
+itoa $0,%0
+mesbox $0,"value"
+end
+''', args='--screenshot end.png')
+
+plugin_case('host-functions', ''';mode320
+; The host functions a plug-in asks with: sizes, the three pictures, sprite
+; data (and a sprite out of range), the font, an archive lookup, AllocDIB
+; and FreeDIB, BltSpriteTo's refusals; then it fills the display picture
+; blue, draws sprite 5's cell 1 (cell and alpha clamped) at (10, 10) and
+; shows it; result 2 leaves the window as it drew it.
+*define
+game
+*start
+lsp 5,":c/2,0,3;two.bmp",100,100
+exec_dll "plug.dll/hosts"
+end
+''', args='--screenshot end.png', files={'two.bmp': (80, 20, two_cells), 'dib.bmp': (4, 2, dib)})
