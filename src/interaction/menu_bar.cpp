@@ -323,6 +323,10 @@ bool MenuTakesMessage(Engine &e, const platform::Message &m) {
 			return true;
 		}
 		return false;
+	case MsgType::Command:
+		// Alt+Enter arrives as the full-screen command: that Alt was not alone.
+		altAlone = false;
+		return false;
 	case MsgType::KeyUp:
 		if (m.param == platform::kVkMenu && altAlone && !platform::KeyIsDown(platform::kVkControl)) {
 			altAlone = false;

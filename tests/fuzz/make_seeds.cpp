@@ -247,6 +247,11 @@ int main(int argc, char **argv) {
 			if (bytes.size() <= 65536) bmps.push_back(bytes);
 		} else if (ext == ".png" && bytes.size() <= 65536 && pngs.size() < 24) {
 			pngs.push_back(bytes);
+		} else if ((ext == ".mpg" || ext == ".avi" || ext == ".vob" || ext == ".wmv") && bytes.size() <= 65536 &&
+		           p.parent_path().filename() == "files") {
+			// The movie cases' fixtures, each read both ways.
+			Seed("movie", ext == ".avi" ? '\1' : '\0', bytes);
+			Seed("movie", '\2', bytes);
 		} else if (ext == ".csv") {
 			for (char mode = 0; mode < 12; mode += 2) Seed("csv", mode, bytes);
 		} else if (ext == ".dat" && p.parent_path().filename() == "expected-files") {

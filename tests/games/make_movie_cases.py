@@ -136,6 +136,13 @@ case('full-screen-plays-on', HEAD + 'resettimer\nmovie "m.mpg"\ngettimer %0\n「
      'wait 100\ncommand 40002\nwait 100\ncommand 40003\n')
 movie('full-screen-plays-on', 'm.mpg', frames=6)
 
+# Alt+Enter (Alt held, the full-screen command, Alt let go) switches and the
+# movie plays on: letting go of that Alt opens no menu.
+case('alt-enter-plays-on', HEAD + 'resettimer\nmovie "m.mpg"\ngettimer %0\n「%0」\nend\n',
+     'wait 100\nkeydown ALT\ncommand 40029\nkeyup ALT\nwait 100\nkeydown ALT\ncommand 40029\nkeyup ALT\n',
+     args='--print-text --print-menu')
+movie('alt-enter-plays-on', 'm.mpg', frames=6)
+
 # avi never clears leftClicked and no movie clears it before it plays: the
 # click that ended the avi ends the clickable movie after it at once; movie
 # clears it afterwards, so the third plays to its end.

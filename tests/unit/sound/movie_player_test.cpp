@@ -106,6 +106,37 @@ TEST_F(MoviePlayerTest, SoundResampledToStereo44100) {
 	}
 }
 
+// The mixer's requests on the engine clock: sound decoded on without the
+// pictures' clock, to the last sample, then none.
+TEST_F(MoviePlayerTest, SoundDecodesOnRequestToItsEnd) {
+	test::MovieSpec s;
+	s.container = "avi";
+	s.codec = "mjpeg";
+	s.sound = "tone";
+	s.frames = 6;  // 0.6 s: 26,460 frames of sound
+	ASSERT_TRUE(test::WriteTestMovie(s, "s.avi"));
+	MoviePlayer p;
+	std::string reason;
+	ASSERT_TRUE(OpenFile(p, "s.avi", kMovieDemuxers, reason)) << reason;
+	EXPECT_FALSE(p.SoundExhausted());
+	size_t samples = 0;
+	int requests = 0;
+	while (p.DecodeMoreSound()) {
+		std::vector<int16_t> part = p.TakeSound();
+		ASSERT_FALSE(part.empty());
+		samples += part.size();
+		ASSERT_LT(++requests, 1000);
+	}
+	EXPECT_EQ(samples, 2u * 26460);
+	EXPECT_TRUE(p.SoundExhausted());
+	EXPECT_FALSE(p.DecodeMoreSound());
+	// The pictures are still there to be shown at their times.
+	EXPECT_TRUE(p.Advance(0));
+	EXPECT_FALSE(p.Ended(599));
+	p.Advance(600);
+	EXPECT_TRUE(p.Ended(600));
+}
+
 TEST_F(MoviePlayerTest, UnplayableInputs) {
 	test::WriteFile("empty.mpg", "");
 	test::WriteFile("random.mpg", std::string(4096, '\x5a') + "garbage");
