@@ -39,6 +39,10 @@ constexpr const char *kDeferringKeywords[] = {
     "jumpb", "skip",  "tablegoto", "for",  "next", "break", "if",    "notif", "getparam",
 };
 
+// The drawing into the display picture, which no slot holds; drawsp and its
+// kin store the cell and alpha they draw with once every operand is read.
+constexpr const char *kDrawingKeywords[] = {"drawclear", "drawfill", "drawsp", "drawsp2", "drawsp3"};
+
 // Keywords that move sprites or change their alpha and nothing else a slot
 // holds, once every operand is read.
 constexpr const char *kSpriteMoveKeywords[] = {"msp", "amsp"};
@@ -57,6 +61,8 @@ void Capture(Engine &e) {
 CaptureDeferral KeywordCaptureDeferral(const KeywordEntry *keyword) {
 	if (!keyword) return CaptureDeferral::Never;
 	for (const char *name : kDeferringKeywords)
+		if (std::strcmp(name, keyword->name) == 0) return CaptureDeferral::Always;
+	for (const char *name : kDrawingKeywords)
 		if (std::strcmp(name, keyword->name) == 0) return CaptureDeferral::Always;
 	for (const char *name : kSpriteMoveKeywords)
 		if (std::strcmp(name, keyword->name) == 0) return CaptureDeferral::WhileWindowStays;

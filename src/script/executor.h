@@ -25,7 +25,9 @@ struct KeywordEntry;
 // read, so a fatal report inside it finds the state of the save point.
 enum class CaptureDeferral : uint8_t {
 	Never,
-	// It changes only variables, the call stack and the position.
+	// It changes only variables, the call stack and the position, or draws
+	// into the display picture (drawsp and its kin also store the sprite's
+	// cell and alpha).
 	Always,
 	// It moves sprites or changes their alpha (msp, amsp), after erasing the
 	// text window, which may run the window's effect: it defers only while
