@@ -39,9 +39,10 @@ constexpr const char *kDeferringKeywords[] = {
     "jumpb", "skip",  "tablegoto", "for",  "next", "break", "if",    "notif", "getparam",
 };
 
-// The drawing into the display picture, which no slot holds; drawsp and its
-// kin store the cell and alpha they draw with once every operand is read.
-constexpr const char *kDrawingKeywords[] = {"drawclear", "drawfill", "drawsp", "drawsp2", "drawsp3"};
+// The drawing into the display picture, which no slot holds, and draw, which
+// shows it at once; drawsp and its kin store the cell and alpha they draw
+// with once every operand is read.
+constexpr const char *kDrawingKeywords[] = {"drawclear", "drawfill", "drawsp", "drawsp2", "drawsp3", "draw"};
 
 // Keywords that move sprites or change their alpha and nothing else a slot
 // holds, once every operand is read.
