@@ -242,29 +242,37 @@ inline void Select48(uint8_t *d, const uint8_t *s, uint64_t keyed) {
 	}
 }
 
+// The key's three bytes repeated over the 48 bytes of sixteen pixels.
+struct KeyPattern {
+	__m128i p0, p1, p2;
+};
+
+KeyPattern PatternOf(uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed) {
+	// Eight bytes from phase 0 (b g r b g r b g), then phase 2 (r b g ...),
+	// then phase 1 (g r b ...).
+	const uint64_t key = keyBlue | uint64_t{keyGreen} << 8 | uint64_t{keyRed} << 16;
+	const uint64_t w0 = key | key << 24 | key << 48;
+	const uint64_t w2 = key >> 16 | key << 8 | key << 32 | key << 56;
+	const uint64_t w1 = key >> 8 | key << 16 | key << 40;
+	return KeyPattern{_mm_set_epi64x(static_cast<int64_t>(w2), static_cast<int64_t>(w0)),
+	                  _mm_set_epi64x(static_cast<int64_t>(w0), static_cast<int64_t>(w1)),
+	                  _mm_set_epi64x(static_cast<int64_t>(w1), static_cast<int64_t>(w2))};
+}
+
 // Walks a row sixteen pixels at a time: runs of blocks without a key pixel
 // go to run(first pixel, pixels), blocks with some key pixels (not all) to
 // mixed(first pixel, one bit per byte of the block's 48 that is a key
 // pixel's); returns the pixels done (the last ones, fewer than sixteen, are
 // the caller's).
 template <class Run, class Mixed>
-int ForKeyBlocks(const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed, Run run, Mixed mixed) {
-	// The key's three bytes repeated over 48 bytes: eight bytes from phase 0
-	// (b g r b g r b g), then phase 2 (r b g ...), then phase 1 (g r b ...).
-	const uint64_t key = keyBlue | uint64_t{keyGreen} << 8 | uint64_t{keyRed} << 16;
-	const uint64_t w0 = key | key << 24 | key << 48;
-	const uint64_t w2 = key >> 16 | key << 8 | key << 32 | key << 56;
-	const uint64_t w1 = key >> 8 | key << 16 | key << 40;
-	const __m128i p0 = _mm_set_epi64x(static_cast<int64_t>(w2), static_cast<int64_t>(w0));
-	const __m128i p1 = _mm_set_epi64x(static_cast<int64_t>(w0), static_cast<int64_t>(w1));
-	const __m128i p2 = _mm_set_epi64x(static_cast<int64_t>(w1), static_cast<int64_t>(w2));
+inline int ForKeyBlocks(const uint8_t *src, int pixels, const KeyPattern &key, Run run, Mixed mixed) {
 	constexpr uint64_t kFirstBytes = 0x249249249249;  // bit 3j: the first byte of pixel j
 	int runStart = 0, base = 0;
 	for (; base + 16 <= pixels; base += 16) {
 		const uint8_t *s = src + 3 * base;
-		uint64_t equal = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(s), p0))) |
-		                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(s + 16), p1))) << 16 |
-		                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(s + 32), p2))) << 32;
+		uint64_t equal = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(s), key.p0))) |
+		                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(s + 16), key.p1))) << 16 |
+		                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(s + 32), key.p2))) << 32;
 		// Pixels whose three bytes all match, spread back over their bytes.
 		uint64_t keyed = equal & (equal >> 1) & (equal >> 2) & kFirstBytes;
 		if (keyed == 0) continue;  // the run goes on
@@ -278,39 +286,75 @@ int ForKeyBlocks(const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGre
 
 }  // namespace
 
-void KeyCopy(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed) {
-	int done = ForKeyBlocks(
-	    src, pixels, keyBlue, keyGreen, keyRed,
-	    [&](int first, int count) { std::memcpy(dst + 3 * first, src + 3 * first, 3 * static_cast<size_t>(count)); },
-	    [&](int first, uint64_t keyed) { Select48(dst + 3 * first, src + 3 * first, keyed); });
-	scalar::KeyCopy(dst + 3 * done, src + 3 * done, pixels - done, keyBlue, keyGreen, keyRed);
+void KeyCopyRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                 uint8_t keyGreen, uint8_t keyRed, int rows) {
+	const KeyPattern key = PatternOf(keyBlue, keyGreen, keyRed);
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
+		int done = ForKeyBlocks(
+		    src, pixels, key,
+		    [&](int first, int count) { std::memcpy(dst + 3 * first, src + 3 * first, 3 * static_cast<size_t>(count)); },
+		    [&](int first, uint64_t keyed) { Select48(dst + 3 * first, src + 3 * first, keyed); });
+		scalar::KeyCopy(dst + 3 * done, src + 3 * done, pixels - done, keyBlue, keyGreen, keyRed);
+	}
 }
 
-void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed, int alpha) {
-	int done = ForKeyBlocks(
-	    src, pixels, keyBlue, keyGreen, keyRed,
-	    [&](int first, int count) { BlendConstant(dst + 3 * first, src + 3 * first, alpha, 3 * count); },
-	    [&](int first, uint64_t keyed) {
-		    uint8_t blended[48];
-		    std::memcpy(blended, dst + 3 * first, 48);
-		    sse2::BlendConstant(blended, src + 3 * first, alpha, 48);
-		    Select48(dst + 3 * first, blended, keyed);
-	    });
-	scalar::KeyBlend(dst + 3 * done, src + 3 * done, pixels - done, keyBlue, keyGreen, keyRed, alpha);
+void KeyBlendRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                  uint8_t keyGreen, uint8_t keyRed, int alpha, int rows) {
+	const KeyPattern key = PatternOf(keyBlue, keyGreen, keyRed);
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
+		int done = ForKeyBlocks(
+		    src, pixels, key,
+		    [&](int first, int count) { BlendConstant(dst + 3 * first, src + 3 * first, alpha, 3 * count); },
+		    [&](int first, uint64_t keyed) {
+			    uint8_t blended[48];
+			    std::memcpy(blended, dst + 3 * first, 48);
+			    sse2::BlendConstant(blended, src + 3 * first, alpha, 48);
+			    Select48(dst + 3 * first, blended, keyed);
+		    });
+		scalar::KeyBlend(dst + 3 * done, src + 3 * done, pixels - done, keyBlue, keyGreen, keyRed, alpha);
+	}
 }
 
 #else
 
+void KeyCopyRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                 uint8_t keyGreen, uint8_t keyRed, int rows) {
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep)
+		scalar::KeyCopy(dst, src, pixels, keyBlue, keyGreen, keyRed);
+}
+
+void KeyBlendRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                  uint8_t keyGreen, uint8_t keyRed, int alpha, int rows) {
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep)
+		scalar::KeyBlend(dst, src, pixels, keyBlue, keyGreen, keyRed, alpha);
+}
+
+#endif
+
 void KeyCopy(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed) {
-	scalar::KeyCopy(dst, src, pixels, keyBlue, keyGreen, keyRed);
+	KeyCopyRows(dst, 0, src, 0, pixels, keyBlue, keyGreen, keyRed, 1);
 }
 
 void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed,
               int alpha) {
-	scalar::KeyBlend(dst, src, pixels, keyBlue, keyGreen, keyRed, alpha);
+	KeyBlendRows(dst, 0, src, 0, pixels, keyBlue, keyGreen, keyRed, alpha, 1);
 }
 
+void BlendConstantRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int alpha, int n, int rows) {
+#if defined(VELMARIN_KERNELS_AVX2)
+	if (HasAvx2()) return avx2::BlendConstantRows(dst, dstStep, src, srcStep, alpha, n, rows);
 #endif
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) VELMARIN_BASE_FORM(BlendConstant(dst, src, alpha, n));
+}
+
+void BlendMaskedRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, const uint8_t *mask, ptrdiff_t srcStep, int pixels,
+                     int alpha, int rows) {
+#if defined(VELMARIN_KERNELS_AVX2)
+	if (HasAvx2()) return avx2::BlendMaskedRows(dst, dstStep, src, mask, srcStep, pixels, alpha, rows);
+#endif
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep, mask += srcStep)
+		VELMARIN_BASE_FORM(BlendMasked(dst, src, mask, pixels, alpha));
+}
 
 // [SECTION] Kernels without a vector form
 
