@@ -208,4 +208,23 @@ void CopyRect(Surface &dst, const Surface &src, PixelRect r) {
 		std::memcpy(dst.Row(y) + 3 * r.x1, src.Row(y) + 3 * r.x1, static_cast<size_t>(r.x2 - r.x1 + 1) * 3);
 }
 
+void CopyRectTwice(Surface &first, Surface &second, const Surface &src, PixelRect r) {
+	if (first.width != src.width || second.width != src.width || first.height != src.height || second.height != src.height) {
+		CopyRect(first, src, r);
+		CopyRect(second, src, r);
+		return;
+	}
+	r.x1 = std::max(r.x1, 0);
+	r.y1 = std::max(r.y1, 0);
+	r.x2 = std::min(r.x2, src.width - 1);
+	r.y2 = std::min(r.y2, src.height - 1);
+	if (r.x1 > r.x2 || r.y1 > r.y2 || first.depth != 24 || second.depth != 24 || src.depth != 24) return;
+	const size_t bytes = static_cast<size_t>(r.x2 - r.x1 + 1) * 3;
+	for (int y = r.y2; y >= r.y1; --y) {  // the order rows lie in memory
+		const uint8_t *row = src.Row(y) + 3 * r.x1;
+		std::memcpy(first.Row(y) + 3 * r.x1, row, bytes);
+		std::memcpy(second.Row(y) + 3 * r.x1, row, bytes);
+	}
+}
+
 }  // namespace velmarin
