@@ -51,6 +51,13 @@ void PaintWindow(Engine &e, PixelRect r) {
 	PresentWindow(e, r);
 }
 
+void ShowComposedNow(Engine &e, PixelRect r) {
+	Scene &s = e.scene;
+	if (MovieBlocksPaint(e)) return CopyRect(s.display, s.composition.surface, r);
+	CopyRectTwice(s.display, s.window, s.composition.surface, r);
+	PresentWindow(e, r);
+}
+
 void SetDefaultStandingPositions(Engine &e) {
 	int w = e.app.screenWidth;
 	e.scene.slotCentreX = {w / 4, w / 2, w * 3 / 4};

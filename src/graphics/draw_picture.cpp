@@ -132,6 +132,27 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 	// bottom row first), which the caches and prefetchers follow best; a
 	// picture drawn onto its own surface keeps the top-down order.
 	bool upward = &s != &dst;
+	if (!eightBit && !(p.mode == kModeMask && p.stringFlag)) {
+		// One call for the whole block of rows: the first row visited and the
+		// step to the next one in each surface.
+		int first = upward ? height - 1 : 0;
+		uint8_t *d = dst.Row(y + first) + 3 * x;
+		const uint8_t *sp = s.Row(srcY + first) + 3 * srcX;
+		const ptrdiff_t dstStep = upward ? dst.stride : -static_cast<ptrdiff_t>(dst.stride);
+		const ptrdiff_t srcStep = upward ? s.stride : -static_cast<ptrdiff_t>(s.stride);
+		if (p.mode == kModeMask) {
+			kernels::BlendMaskedRows(d, dstStep, sp, sp + 3 * visible, srcStep, width, alpha, height);
+		} else if (key.useKey) {
+			if (alpha < 0) kernels::KeyCopyRows(d, dstStep, sp, srcStep, width, key.blue, key.green, key.red, height);
+			else kernels::KeyBlendRows(d, dstStep, sp, srcStep, width, key.blue, key.green, key.red, alpha, height);
+		} else if (alpha < 0) {
+			for (int row = 0; row < height; ++row, d += dstStep, sp += srcStep)
+				std::memcpy(d, sp, static_cast<size_t>(bytes));
+		} else {
+			kernels::BlendConstantRows(d, dstStep, sp, srcStep, alpha, bytes, height);
+		}
+		return;
+	}
 	for (int step = 0; step < height; ++step) {
 		int row = upward ? height - 1 - step : step;
 		uint8_t *d = dst.Row(y + row) + 3 * x;
@@ -140,31 +161,19 @@ void DrawPicture(Picture &p, Surface &dst, const PixelRect *clip, int x, int y) 
 			DrawEightBit(p, key, alpha, d, srow + srcX, width);
 			continue;
 		}
+		// A string sprite's rows.
 		const uint8_t *sp = srow + 3 * srcX;
-		if (p.mode == kModeMask) {
-			if (p.stringFlag) {
-				kernels::ExpandMask(weight.data(), sp + 3 * visible, width, maskTable);
-				if (alpha < 0) {
-					kernels::AddWeighted(d, sp, weight.data(), bytes);
-				} else {
-					// min(255, M(d, m') + M(s, alpha)) with the scaled mask m'.
-					uint8_t scaled[768];
-					for (int done = 0; done < bytes; done += 768) {
-						int n = std::min(768, bytes - done);
-						for (int i = 0; i < n; ++i) scaled[i] = Product(sp[done + i], static_cast<uint32_t>(alpha));
-						kernels::AddWeighted(d + done, scaled, weight.data() + done, n);
-					}
-				}
-			} else {
-				kernels::BlendMasked(d, sp, sp + 3 * visible, width, alpha);
-			}
-		} else if (key.useKey) {
-			if (alpha < 0) kernels::KeyCopy(d, sp, width, key.blue, key.green, key.red);
-			else kernels::KeyBlend(d, sp, width, key.blue, key.green, key.red, alpha);
-		} else if (alpha < 0) {
-			std::memcpy(d, sp, static_cast<size_t>(bytes));
+		kernels::ExpandMask(weight.data(), sp + 3 * visible, width, maskTable);
+		if (alpha < 0) {
+			kernels::AddWeighted(d, sp, weight.data(), bytes);
 		} else {
-			kernels::BlendConstant(d, sp, alpha, bytes);
+			// min(255, M(d, m') + M(s, alpha)) with the scaled mask m'.
+			uint8_t scaled[768];
+			for (int done = 0; done < bytes; done += 768) {
+				int n = std::min(768, bytes - done);
+				for (int i = 0; i < n; ++i) scaled[i] = Product(sp[done + i], static_cast<uint32_t>(alpha));
+				kernels::AddWeighted(d + done, scaled, weight.data() + done, n);
+			}
 		}
 	}
 }
@@ -197,6 +206,25 @@ void CopyRect(Surface &dst, const Surface &src, PixelRect r) {
 	if (r.x1 > r.x2 || r.y1 > r.y2 || dst.depth != 24 || src.depth != 24) return;
 	for (int y = r.y2; y >= r.y1; --y)  // the order rows lie in memory
 		std::memcpy(dst.Row(y) + 3 * r.x1, src.Row(y) + 3 * r.x1, static_cast<size_t>(r.x2 - r.x1 + 1) * 3);
+}
+
+void CopyRectTwice(Surface &first, Surface &second, const Surface &src, PixelRect r) {
+	if (first.width != src.width || second.width != src.width || first.height != src.height || second.height != src.height) {
+		CopyRect(first, src, r);
+		CopyRect(second, src, r);
+		return;
+	}
+	r.x1 = std::max(r.x1, 0);
+	r.y1 = std::max(r.y1, 0);
+	r.x2 = std::min(r.x2, src.width - 1);
+	r.y2 = std::min(r.y2, src.height - 1);
+	if (r.x1 > r.x2 || r.y1 > r.y2 || first.depth != 24 || second.depth != 24 || src.depth != 24) return;
+	const size_t bytes = static_cast<size_t>(r.x2 - r.x1 + 1) * 3;
+	for (int y = r.y2; y >= r.y1; --y) {  // the order rows lie in memory
+		const uint8_t *row = src.Row(y) + 3 * r.x1;
+		std::memcpy(first.Row(y) + 3 * r.x1, row, bytes);
+		std::memcpy(second.Row(y) + 3 * r.x1, row, bytes);
+	}
 }
 
 }  // namespace velmarin

@@ -24,5 +24,8 @@ void DrawPicture(Picture &source, Surface &destination, const PixelRect *clip, i
 void FillRect(Surface &s, PixelRect r, uint8_t blue, uint8_t green, uint8_t red);
 // Copies a rectangle between two 24-bit surfaces of one size (clipped to both).
 void CopyRect(Surface &dst, const Surface &src, PixelRect r);
+// Copies a rectangle of `src` into two surfaces of its size at once (each row
+// read once).
+void CopyRectTwice(Surface &first, Surface &second, const Surface &src, PixelRect r);
 
 }  // namespace velmarin

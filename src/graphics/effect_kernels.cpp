@@ -217,71 +217,143 @@ void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixe
 
 // [SECTION] Colour keys
 
+#if defined(__SSE2__)
+
 namespace {
 
-// Calls span(first, count) for the runs of pixels that differ from the key,
-// found sixteen pixels at a time without a branch per pixel.
-template <class Span>
-void ForUnkeyedRuns(const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed, Span span) {
-	const uint32_t key = keyBlue | uint32_t{keyGreen} << 8 | uint32_t{keyRed} << 16;
-#if defined(__SSE2__)
-	// The key's three bytes repeated, from each of the three phases a
-	// 16-byte block of pixels can start at.
-	alignas(16) uint8_t bytes[48];
-	for (int i = 0; i < 48; ++i) bytes[i] = static_cast<uint8_t>(key >> (8 * (i % 3)));
-	const __m128i pattern[3] = {_mm_load_si128(reinterpret_cast<const __m128i *>(bytes)),
-	                            _mm_load_si128(reinterpret_cast<const __m128i *>(bytes + 16)),
-	                            _mm_load_si128(reinterpret_cast<const __m128i *>(bytes + 32))};
-#endif
-	int runStart = 0, runEnd = 0;  // the run not yet handed over
-	for (int base = 0; base < pixels; base += 16) {
-		int n = std::min(16, pixels - base);
-		const uint8_t *s = src + 3 * base;
-		uint32_t keyed = 0;
-#if defined(__SSE2__)
-		if (n == 16) {
-			// Byte equality over the 48 bytes, then the pixels whose three bytes all match.
-			const __m128i *v = reinterpret_cast<const __m128i *>(s);
-			uint64_t equal = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v), pattern[0]))) |
-			                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + 1), pattern[1])))
-			                     << 16 |
-			                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + 2), pattern[2])))
-			                     << 32;
-			const uint64_t whole = equal & (equal >> 1) & (equal >> 2);
-			for (int j = 0; j < 16; ++j) keyed |= static_cast<uint32_t>((whole >> (3 * j)) & 1) << j;
-		} else
-#endif
-		for (int j = 0; j < n; ++j) {
-			uint32_t v = s[3 * j] | uint32_t{s[3 * j + 1]} << 8 | uint32_t{s[3 * j + 2]} << 16;
-			keyed |= uint32_t{v == key} << j;
-		}
-		uint32_t unkeyed = ~keyed & ((1u << n) - 1);
-		while (unkeyed) {
-			int first = __builtin_ctz(unkeyed);
-			int count = __builtin_ctz(~(unkeyed >> first));  // n <= 16, so a zero bit follows
-			if (base + first != runEnd) {
-				if (runEnd > runStart) span(runStart, runEnd - runStart);
-				runStart = base + first;
-			}
-			runEnd = base + first + count;
-			unkeyed &= ~0u << (first + count);
-		}
+inline __m128i Load16(const uint8_t *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
+inline void Store16(uint8_t *p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); }
+
+// 0xFF in each of the 16 bytes whose bit is set in `bits`.
+inline __m128i ByteMask(uint32_t bits) {
+	__m128i x = _mm_cvtsi32_si128(static_cast<int>(bits & 0xFFFF));
+	x = _mm_unpacklo_epi8(x, x);   // b0 b0 b1 b1
+	x = _mm_unpacklo_epi16(x, x);  // b0 x4, b1 x4
+	x = _mm_unpacklo_epi32(x, x);  // b0 x8, b1 x8
+	const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+	return _mm_cmpeq_epi8(_mm_and_si128(x, select), select);
+}
+
+// d keeps its bytes where `keyed` has a bit (one per byte of the 48) and takes s elsewhere.
+inline void Select48(uint8_t *d, const uint8_t *s, uint64_t keyed) {
+	for (int k = 0; k < 3; ++k) {
+		__m128i m = ByteMask(static_cast<uint32_t>(keyed >> (16 * k)));
+		Store16(d + 16 * k, _mm_or_si128(_mm_and_si128(m, Load16(d + 16 * k)), _mm_andnot_si128(m, Load16(s + 16 * k))));
 	}
-	if (runEnd > runStart) span(runStart, runEnd - runStart);
+}
+
+// The key's three bytes repeated over the 48 bytes of sixteen pixels.
+struct KeyPattern {
+	__m128i p0, p1, p2;
+};
+
+KeyPattern PatternOf(uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed) {
+	// Eight bytes from phase 0 (b g r b g r b g), then phase 2 (r b g ...),
+	// then phase 1 (g r b ...).
+	const uint64_t key = keyBlue | uint64_t{keyGreen} << 8 | uint64_t{keyRed} << 16;
+	const uint64_t w0 = key | key << 24 | key << 48;
+	const uint64_t w2 = key >> 16 | key << 8 | key << 32 | key << 56;
+	const uint64_t w1 = key >> 8 | key << 16 | key << 40;
+	return KeyPattern{_mm_set_epi64x(static_cast<int64_t>(w2), static_cast<int64_t>(w0)),
+	                  _mm_set_epi64x(static_cast<int64_t>(w0), static_cast<int64_t>(w1)),
+	                  _mm_set_epi64x(static_cast<int64_t>(w1), static_cast<int64_t>(w2))};
+}
+
+// Walks a row sixteen pixels at a time: runs of blocks without a key pixel
+// go to run(first pixel, pixels), blocks with some key pixels (not all) to
+// mixed(first pixel, one bit per byte of the block's 48 that is a key
+// pixel's); returns the pixels done (the last ones, fewer than sixteen, are
+// the caller's).
+template <class Run, class Mixed>
+inline int ForKeyBlocks(const uint8_t *src, int pixels, const KeyPattern &key, Run run, Mixed mixed) {
+	constexpr uint64_t kFirstBytes = 0x249249249249;  // bit 3j: the first byte of pixel j
+	int runStart = 0, base = 0;
+	for (; base + 16 <= pixels; base += 16) {
+		const uint8_t *s = src + 3 * base;
+		uint64_t equal = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(s), key.p0))) |
+		                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(s + 16), key.p1))) << 16 |
+		                 static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(s + 32), key.p2))) << 32;
+		// Pixels whose three bytes all match, spread back over their bytes.
+		uint64_t keyed = equal & (equal >> 1) & (equal >> 2) & kFirstBytes;
+		if (keyed == 0) continue;  // the run goes on
+		if (base > runStart) run(runStart, base - runStart);
+		runStart = base + 16;
+		if (keyed != kFirstBytes) mixed(base, keyed | keyed << 1 | keyed << 2);
+	}
+	if (base > runStart) run(runStart, base - runStart);
+	return base;
 }
 
 }  // namespace
 
+void KeyCopyRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                 uint8_t keyGreen, uint8_t keyRed, int rows) {
+	const KeyPattern key = PatternOf(keyBlue, keyGreen, keyRed);
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
+		int done = ForKeyBlocks(
+		    src, pixels, key,
+		    [&](int first, int count) { std::memcpy(dst + 3 * first, src + 3 * first, 3 * static_cast<size_t>(count)); },
+		    [&](int first, uint64_t keyed) { Select48(dst + 3 * first, src + 3 * first, keyed); });
+		scalar::KeyCopy(dst + 3 * done, src + 3 * done, pixels - done, keyBlue, keyGreen, keyRed);
+	}
+}
+
+void KeyBlendRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                  uint8_t keyGreen, uint8_t keyRed, int alpha, int rows) {
+	const KeyPattern key = PatternOf(keyBlue, keyGreen, keyRed);
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
+		int done = ForKeyBlocks(
+		    src, pixels, key,
+		    [&](int first, int count) { BlendConstant(dst + 3 * first, src + 3 * first, alpha, 3 * count); },
+		    [&](int first, uint64_t keyed) {
+			    uint8_t blended[48];
+			    std::memcpy(blended, dst + 3 * first, 48);
+			    sse2::BlendConstant(blended, src + 3 * first, alpha, 48);
+			    Select48(dst + 3 * first, blended, keyed);
+		    });
+		scalar::KeyBlend(dst + 3 * done, src + 3 * done, pixels - done, keyBlue, keyGreen, keyRed, alpha);
+	}
+}
+
+#else
+
+void KeyCopyRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                 uint8_t keyGreen, uint8_t keyRed, int rows) {
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep)
+		scalar::KeyCopy(dst, src, pixels, keyBlue, keyGreen, keyRed);
+}
+
+void KeyBlendRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                  uint8_t keyGreen, uint8_t keyRed, int alpha, int rows) {
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep)
+		scalar::KeyBlend(dst, src, pixels, keyBlue, keyGreen, keyRed, alpha);
+}
+
+#endif
+
 void KeyCopy(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed) {
-	ForUnkeyedRuns(src, pixels, keyBlue, keyGreen, keyRed, [&](int first, int count) {
-		std::memcpy(dst + 3 * first, src + 3 * first, 3 * static_cast<size_t>(count));
-	});
+	KeyCopyRows(dst, 0, src, 0, pixels, keyBlue, keyGreen, keyRed, 1);
 }
 
 void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uint8_t keyGreen, uint8_t keyRed,
               int alpha) {
-	ForUnkeyedRuns(src, pixels, keyBlue, keyGreen, keyRed,
-	               [&](int first, int count) { BlendConstant(dst + 3 * first, src + 3 * first, alpha, 3 * count); });
+	KeyBlendRows(dst, 0, src, 0, pixels, keyBlue, keyGreen, keyRed, alpha, 1);
+}
+
+void BlendConstantRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int alpha, int n, int rows) {
+#if defined(VELMARIN_KERNELS_AVX2)
+	if (HasAvx2()) return avx2::BlendConstantRows(dst, dstStep, src, srcStep, alpha, n, rows);
+#endif
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) VELMARIN_BASE_FORM(BlendConstant(dst, src, alpha, n));
+}
+
+void BlendMaskedRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, const uint8_t *mask, ptrdiff_t srcStep, int pixels,
+                     int alpha, int rows) {
+#if defined(VELMARIN_KERNELS_AVX2)
+	if (HasAvx2()) return avx2::BlendMaskedRows(dst, dstStep, src, mask, srcStep, pixels, alpha, rows);
+#endif
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep, mask += srcStep)
+		VELMARIN_BASE_FORM(BlendMasked(dst, src, mask, pixels, alpha));
 }
 
 // [SECTION] Kernels without a vector form

@@ -7,6 +7,7 @@
 // every form with the scalar one on random rows. Rows are bytes in
 // blue-green-red order; `n` counts bytes unless a name says pixels.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace velmarin::kernels {
@@ -34,6 +35,16 @@ void KeyBlend(uint8_t *dst, const uint8_t *src, int pixels, uint8_t keyBlue, uin
 // each mask pixel's first byte): with w = m when alpha is -1, else
 // w = 255 - M(255 - m, alpha), each byte becomes M(s, 255 - w) + M(d, w).
 void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha);
+// The same kernels over a block of `rows` rows of one width: row r lies at
+// dst + r * dstStep and src + r * srcStep (steps in bytes, either sign; a
+// mask at mask + r * srcStep), so a picture's rows go through one call.
+void BlendConstantRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int alpha, int n, int rows);
+void KeyCopyRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                 uint8_t keyGreen, uint8_t keyRed, int rows);
+void KeyBlendRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int pixels, uint8_t keyBlue,
+                  uint8_t keyGreen, uint8_t keyRed, int alpha, int rows);
+void BlendMaskedRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, const uint8_t *mask, ptrdiff_t srcStep, int pixels,
+                     int alpha, int rows);
 // Spreads a mask row (the mask value is each pixel's first byte) over all
 // three bytes of each pixel: weight[3i + c] = table[mask[3i]].
 void ExpandMask(uint8_t *weight, const uint8_t *mask, int pixels, const uint8_t *table);
@@ -73,6 +84,9 @@ void AddWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n)
 void FadeAlternate(uint8_t *dst, const uint8_t *newer, const uint8_t *older, int level, int phase, int n);
 void Invert(uint8_t *dst, int n);
 void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha);
+void BlendConstantRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int alpha, int n, int rows);
+void BlendMaskedRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, const uint8_t *mask, ptrdiff_t srcStep, int pixels,
+                     int alpha, int rows);
 }  // namespace avx2
 #endif
 

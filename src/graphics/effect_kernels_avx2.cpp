@@ -66,6 +66,11 @@ VELMARIN_AVX2 inline __m256i BlendBytes(__m256i s, __m256i d, __m256i w) {
 	return Join(e, o);
 }
 
+// Bytes M(s, a) + M(d, b) (a and b in every 16-bit lane).
+VELMARIN_AVX2 inline __m256i ConstantBytes(__m256i s, __m256i d, __m256i a, __m256i b) {
+	return Join(Mix(Even(s), a, Even(d), b), Mix(Odd(s), a, Odd(d), b));
+}
+
 // The mask blend of 32 bytes from their spread mask values m: the weight of s
 // is i = 255 - m, or M(255 - m, alpha) with alpha; the weight of d is 255 - i.
 template <bool kAlpha>
@@ -140,13 +145,24 @@ VELMARIN_AVX2 void BlendWeighted(uint8_t *dst, const uint8_t *src, const uint8_t
 }
 
 VELMARIN_AVX2 void BlendConstant(uint8_t *dst, const uint8_t *src, int alpha, int n) {
+	BlendConstantRows(dst, 0, src, 0, alpha, n, 1);
+}
+
+VELMARIN_AVX2 void BlendConstantRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, ptrdiff_t srcStep, int alpha,
+                                     int n, int rows) {
 	const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha)), b = _mm256_set1_epi16(static_cast<short>(255 - alpha));
-	int i = 0;
-	for (; i + 32 <= n; i += 32) {
-		__m256i s = Load(src + i), d = Load(dst + i);
-		Store(dst + i, Join(Mix(Even(s), a, Even(d), b), Mix(Odd(s), a, Odd(d), b)));
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
+		if (n < 32) {
+			scalar::BlendConstant(dst, src, alpha, n);
+			continue;
+		}
+		// A last part block is blended as the last 32 bytes from the bytes
+		// as they were and stored after the rest: where it overlaps the
+		// blocks before, it stores the very bytes they stored.
+		const __m256i last = ConstantBytes(Load(src + n - 32), Load(dst + n - 32), a, b);
+		for (int i = 0; i + 32 <= n; i += 32) Store(dst + i, ConstantBytes(Load(src + i), Load(dst + i), a, b));
+		if (n % 32) Store(dst + n - 32, last);
 	}
-	scalar::BlendConstant(dst + i, src + i, alpha, n - i);
 }
 
 VELMARIN_AVX2 void AddWeighted(uint8_t *dst, const uint8_t *src, const uint8_t *weight, int n) {
@@ -191,6 +207,14 @@ VELMARIN_AVX2 void Invert(uint8_t *dst, int n) {
 VELMARIN_AVX2 void BlendMasked(uint8_t *dst, const uint8_t *src, const uint8_t *mask, int pixels, int alpha) {
 	if (alpha < 0) BlendMaskedRow<false>(dst, src, mask, pixels, alpha);
 	else BlendMaskedRow<true>(dst, src, mask, pixels, alpha);
+}
+
+VELMARIN_AVX2 void BlendMaskedRows(uint8_t *dst, ptrdiff_t dstStep, const uint8_t *src, const uint8_t *mask,
+                                   ptrdiff_t srcStep, int pixels, int alpha, int rows) {
+	for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep, mask += srcStep) {
+		if (alpha < 0) BlendMaskedRow<false>(dst, src, mask, pixels, alpha);
+		else BlendMaskedRow<true>(dst, src, mask, pixels, alpha);
+	}
 }
 
 }  // namespace avx2

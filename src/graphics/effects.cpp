@@ -400,9 +400,10 @@ void ShowWithEffect(Engine &e, int32_t type, int32_t duration, const std::string
 		return;
 	default: break;
 	}
+	if (type == 1) return ShowComposedNow(e, r);
 	CopyRect(s.display, s.composition.surface, r);
 	PaintWindow(e, type >= 11 && type <= 14 ? WholeScreen(e) : r);
-	if (type != 1) Pause(e);
+	Pause(e);
 }
 
 namespace {

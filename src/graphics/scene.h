@@ -132,6 +132,10 @@ bool AdvanceCell(Picture &p, uint32_t now);
 
 // Copies the rectangle of the display picture into the window and presents it.
 void PaintWindow(Engine &e, PixelRect r);
+// Copies the rectangle of the composition picture into the display picture
+// and the window and presents it (a change shown at once, effect 1); the
+// same as copying it to the display and painting the window from there.
+void ShowComposedNow(Engine &e, PixelRect r);
 // Presents a rectangle of the window surface as it stands.
 void PresentWindow(Engine &e, PixelRect r);
 

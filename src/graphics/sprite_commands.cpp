@@ -127,15 +127,18 @@ void CmdCell(Engine &e) {
 	if (sp.visible) MarkSprite(e, sp);
 }
 
+// msp and amsp read every operand before they change anything: a save point
+// before them leaves its capture to a fatal report inside them (executor.h).
 void CmdMsp(Engine &e) {
 	EraseWindow(e);
 	int32_t n = ReadExpression(e);
 	Sprite &sp = DefinedSprite(e, n);
 	int32_t dx = NextNumber(e), dy = NextNumber(e);
+	int32_t da = 0;
+	bool alpha = OptionalNumber(e, da);
 	MoveSprite(e, sp, static_cast<int32_t>(static_cast<uint32_t>(sp.x) + static_cast<uint32_t>(dx)),
 	           static_cast<int32_t>(static_cast<uint32_t>(sp.y) + static_cast<uint32_t>(dy)));
-	int32_t da = 0;
-	if (OptionalNumber(e, da)) {
+	if (alpha) {
 		// Kept: "no alpha" counts as fully opaque.
 		int64_t from = sp.picture.alpha == -1 ? 255 : sp.picture.alpha;
 		sp.picture.alpha = static_cast<int32_t>(std::clamp<int64_t>(from + da, 0, 255));
@@ -148,9 +151,10 @@ void CmdAmsp(Engine &e) {
 	int32_t n = ReadExpression(e);
 	Sprite &sp = DefinedSprite(e, n);
 	int32_t x = NextNumber(e), y = NextNumber(e);
-	MoveSprite(e, sp, x, y);
 	int32_t alpha = 0;
-	if (OptionalNumber(e, alpha)) {
+	bool hasAlpha = OptionalNumber(e, alpha);
+	MoveSprite(e, sp, x, y);
+	if (hasAlpha) {
 		sp.picture.alpha = std::clamp(alpha, 0, 255);
 		if (sp.visible) MarkSprite(e, sp);
 	}

@@ -39,6 +39,15 @@ constexpr const char *kDeferringKeywords[] = {
     "jumpb", "skip",  "tablegoto", "for",  "next", "break", "if",    "notif", "getparam",
 };
 
+// The drawing into the display picture, which no slot holds, and draw, which
+// shows it at once; drawsp and its kin store the cell and alpha they draw
+// with once every operand is read.
+constexpr const char *kDrawingKeywords[] = {"drawclear", "drawfill", "drawsp", "drawsp2", "drawsp3", "draw"};
+
+// Keywords that move sprites or change their alpha and nothing else a slot
+// holds, once every operand is read.
+constexpr const char *kSpriteMoveKeywords[] = {"msp", "amsp"};
+
 void Capture(Engine &e) {
 	SavePointSnapshot &snap = e.persist.snapshot;
 	StateImage image = CaptureStateImage(e);
@@ -50,11 +59,21 @@ void Capture(Engine &e) {
 
 }  // namespace
 
-bool KeywordDefersCapture(const KeywordEntry *keyword) {
-	if (!keyword) return false;
+CaptureDeferral KeywordCaptureDeferral(const KeywordEntry *keyword) {
+	if (!keyword) return CaptureDeferral::Never;
 	for (const char *name : kDeferringKeywords)
-		if (std::strcmp(name, keyword->name) == 0) return true;
-	return false;
+		if (std::strcmp(name, keyword->name) == 0) return CaptureDeferral::Always;
+	for (const char *name : kDrawingKeywords)
+		if (std::strcmp(name, keyword->name) == 0) return CaptureDeferral::Always;
+	for (const char *name : kSpriteMoveKeywords)
+		if (std::strcmp(name, keyword->name) == 0) return CaptureDeferral::WhileWindowStays;
+	return CaptureDeferral::Never;
+}
+
+bool CaptureDefersNow(const Engine &e, CaptureDeferral kind) {
+	if (kind == CaptureDeferral::Always) return true;
+	if (kind != CaptureDeferral::WhileWindowStays) return false;
+	return e.text.eraseMode == 0 || !e.text.window.game.windowShown;
 }
 
 void TakeSavePoint(Engine &e, bool deferred) {

@@ -15,10 +15,10 @@ namespace velmarin {
 
 struct KeywordEntry;
 
-// A keyword that changes only variables, the call stack and the position:
-// a save point before it needs no capture until the next one (or a save)
-// since the state it would capture is still live.
-bool KeywordDefersCapture(const KeywordEntry *keyword);
+// How a save point before the keyword may defer its capture (executor.h).
+CaptureDeferral KeywordCaptureDeferral(const KeywordEntry *keyword);
+// Whether a save point before a statement of that kind defers now.
+bool CaptureDefersNow(const Engine &e, CaptureDeferral kind);
 
 // The executor's check at the start of every statement outside *define:
 // the flag set and the page empty.

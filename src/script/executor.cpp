@@ -57,14 +57,14 @@ inline bool RunMemoized(Engine &e, bool defineMode) {
 		ResolvedStatement r = ResolveStatement(e, token.View(), false);
 		const bool decode = e.exec.decodeStatements;
 		if (r.kind == ResolvedStatement::Keyword) {
-			memo = DispatchMemo{start, s.pos, r.keyword, KeywordDefersCapture(r.keyword),
+			memo = DispatchMemo{start, s.pos, r.keyword, KeywordCaptureDeferral(r.keyword),
 			                    decode ? FindOrDecode(e, start, s.pos, r.keyword, {}) : nullptr};
 			r.keyword->handler(e);  // read from the text this time
 			return;
 		}
 		if (r.kind == ResolvedStatement::UserCommand && decode) {
 			if (const DecodedStatement *d = FindOrDecode(e, start, s.pos, nullptr, r.name))
-				memo = DispatchMemo{start, s.pos, nullptr, true, d};
+				memo = DispatchMemo{start, s.pos, nullptr, CaptureDeferral::Always, d};
 		}
 	}
 	Dispatch(e, token.View(), defineMode);
@@ -76,7 +76,7 @@ inline bool RunMemoized(Engine &e, bool defineMode) {
 bool StatementDefersCapture(const Engine &e) {
 	const ScriptText &s = e.script;
 	const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
-	if (memo.pos == s.pos) return memo.defersCapture;
+	if (memo.pos == s.pos) return CaptureDefersNow(e, memo.deferral);
 	int32_t at = s.pos;
 	Token token;
 	try {
@@ -86,8 +86,8 @@ bool StatementDefersCapture(const Engine &e) {
 	}
 	ResolvedStatement r = ResolveStatement(e, token.View(), false);
 	// A user command is a call: it changes only the call stack and the position.
-	return r.kind == ResolvedStatement::UserCommand ||
-	       (r.kind == ResolvedStatement::Keyword && KeywordDefersCapture(r.keyword));
+	if (r.kind == ResolvedStatement::UserCommand) return true;
+	return r.kind == ResolvedStatement::Keyword && CaptureDefersNow(e, KeywordCaptureDeferral(r.keyword));
 }
 
 // The text tag of the pretextgosub mode, kept for one call of RunStatements.

@@ -18,6 +18,23 @@ struct Engine;
 
 struct KeywordEntry;
 
+// Whether a save point before a keyword may leave its capture until a save
+// or a fatal report asks for it: the statement leaves the page empty, so the
+// next statement takes the next save point; it never waits, so no save can
+// come inside it; and it changes the state only after its last operand is
+// read, so a fatal report inside it finds the state of the save point.
+enum class CaptureDeferral : uint8_t {
+	Never,
+	// It changes only variables, the call stack and the position, or draws
+	// into the display picture (drawsp and its kin also store the sprite's
+	// cell and alpha).
+	Always,
+	// It moves sprites or changes their alpha (msp, amsp), after erasing the
+	// text window, which may run the window's effect: it defers only while
+	// that erase would do nothing.
+	WhileWindowStays,
+};
+
 // What a command statement at a script position dispatched to last time:
 // the statement loop runs a loop's commands without reading and looking up
 // their keywords again.
@@ -25,7 +42,7 @@ struct DispatchMemo {
 	int32_t pos = -1;          // the statement's first byte; -1: empty
 	int32_t operandPos = 0;    // after the keyword and its blanks
 	const KeywordEntry *keyword = nullptr;  // null: a user command (run only by `decoded`)
-	bool defersCapture = false;  // a save point before it may defer its capture
+	CaptureDeferral deferral = CaptureDeferral::Never;  // may a save point before it defer its capture
 	const DecodedStatement *decoded = nullptr;  // its decoded form, if it has one
 };
 inline constexpr size_t kDispatchMemoSize = 4096;

@@ -332,6 +332,22 @@ put('saves', 'errorsave-deferred', 'expected-files', {
     'save999.dat': state_image(numeric={1: 3}) + tail([], *script_line_of(ERR2, 'mov %2')),
 })
 
+# A fatal error in the last operand of msp, amsp or drawsp, whose save point
+# deferred its capture: the error save holds the sprite as the statement
+# found it (moved by the msp before and given alpha 100 by the drawsp
+# before, not changed by the failing one).
+for kw, failing in (('msp', 'msp 1,5,5,%1/0'), ('amsp', 'amsp 1,40,50,%1/0'), ('drawsp', 'drawsp 1,0,50,0,%1/0')):
+    name = 'errorsave-' + kw
+    script = ('*define\nerrorsave\ngame\n*start\nlsp 1,":c;s.bmp",10,20\nmsp 1,5,5\ndrawsp 1,0,100,0,0\n' +
+              failing + '\n')
+    case('saves', name, script, keep_expected=True)
+    open(os.path.join(ROOT, 'saves', name, 'exit'), 'w').write('1\n')
+    put('saves', name, 'files', {'s.bmp': bmp24(4, 2, lambda y: (200, 100, 50))})
+    put('saves', name, 'expected-files', {
+        'save999.dat': state_image(sprites={1: (':c;s.bmp', 15, 25, 1, 0, 100)}) +
+        tail([], *script_line_of(script, failing)),
+    })
+
 # reset: the game state back to its reset values, execution at *start.
 case('saves', 'reset',
      '*define\ngame\n*start\nif %300=1 goto *second\nmov %300,1 : mov %1,5 : bg white,1\nreset\n'

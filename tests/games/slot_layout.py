@@ -38,13 +38,14 @@ CURSOR = (':l/3,160,2;cursor0.bmp', ':l/3,160,2;cursor1.bmp')
 
 def state_image(numeric=None, strings=None, stack=(), background='black', border=200, arrays=(),
                 colour=(255, 255, 255), window=(0, 0, 640, 480), sound=None, bars=None, numbers=None,
-                btndef='', loop=('', '')):
+                btndef='', loop=('', ''), sprites=None):
     """The slot's StateImage, field by field as the layout gives it, at the
     reset values of every record unless given. sound: (midi, wave, cd track,
     midi loop, wave loop, cd loop, music loop, music saved, music name);
     bars {n: (value, x, y, width, height, maximum, 0xRRGGBB)}; numbers
     {n: (value, x, y, glyph width, glyph height, 0xRRGGBB)}; loop: the loop
-    music's intro and loop names."""
+    music's intro and loop names; sprites: {n: (tag, x, y, visible, cell,
+    alpha)}."""
     numeric = numeric or {}
     strings = strings or {}
     bars = bars or {}
@@ -62,7 +63,9 @@ def state_image(numeric=None, strings=None, stack=(), background='black', border
     o += i32(1) + i32(1) + i32(0) * 4      # 29-34 cursor placement, x, y
     o += sz(background)                    # 35
     o += sz('') * 3 + i32(0) * 3 + i32(0) * 3 + i32(0) * 3 + i32(255) * 3  # 36-50
-    o += (sz('') + i32(0) * 4 + i32(255)) * 1000  # 51 sprites
+    for n in range(1000):                  # 51 sprites
+        tag, x, y, visible, cell, alpha = (sprites or {}).get(n, ('', 0, 0, 0, 0, 255))
+        o += sz(tag) + i32(x) + i32(y) + i32(visible) + i32(cell) + i32(alpha)
     for v in range(border):                # 52
         o += i32(numeric.get(v, 0)) + sz(strings.get(v, ''))
     o += i32(len(stack)) + b''.join(i32(v) for v in stack)  # 53

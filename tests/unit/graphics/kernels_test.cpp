@@ -218,6 +218,63 @@ TEST(Kernels, KeyedCopiesMatchThePixelByPixelForm) {
 	}
 }
 
+// The block forms walk rows a step apart, forward or backward in memory, and
+// give each row the bytes of the scalar row form; bytes between the rows
+// stay as they were.
+TEST(Kernels, RowBlockFormsGiveTheScalarBytesOfEachRow) {
+	std::mt19937 gen(99);
+	const uint8_t kb = 7, kg = 8, kr = 9;
+	for (int pixels : {1, 15, 16, 21, 32, 64, 200}) {
+		for (int sign : {1, -1}) {
+			for (int alpha : {-1, 0, 128, 255}) {
+				SCOPED_TRACE("pixels " + std::to_string(pixels) + " step sign " + std::to_string(sign) + " alpha " +
+				             std::to_string(alpha));
+				const int rows = 5, bytes = 3 * pixels;
+				// Source rows hold the picture and its mask (the mask blend's layout).
+				const int srcStride = 2 * bytes + 5, dstStride = bytes + 7;
+				std::vector<uint8_t> src = Random(gen, srcStride * rows), dst = Random(gen, dstStride * rows);
+				for (int i = 0; i + 3 <= srcStride * rows; i += 3)
+					if (gen() % 3 == 0) src[i] = kb, src[i + 1] = kg, src[i + 2] = kr;
+				const int firstRow = sign > 0 ? 0 : rows - 1;
+				const ptrdiff_t srcStep = sign * srcStride, dstStep = sign * dstStride;
+				uint8_t *d0 = nullptr;
+				const uint8_t *s0 = src.data() + firstRow * srcStride;
+				auto each = [&](std::vector<uint8_t> &out, auto rowForm) {
+					out = dst;
+					for (int r = 0; r < rows; ++r)
+						rowForm(out.data() + (firstRow + sign * r) * dstStride, s0 + sign * r * srcStride);
+				};
+				std::vector<uint8_t> got, want;
+				if (alpha >= 0) {
+					got = dst;
+					d0 = got.data() + firstRow * dstStride;
+					kernels::BlendConstantRows(d0, dstStep, s0, srcStep, alpha, bytes, rows);
+					each(want, [&](uint8_t *d, const uint8_t *s) { kernels::scalar::BlendConstant(d, s, alpha, bytes); });
+					EXPECT_EQ(got, want) << "BlendConstantRows";
+					got = dst;
+					d0 = got.data() + firstRow * dstStride;
+					kernels::KeyBlendRows(d0, dstStep, s0, srcStep, pixels, kb, kg, kr, alpha, rows);
+					each(want,
+					     [&](uint8_t *d, const uint8_t *s) { kernels::scalar::KeyBlend(d, s, pixels, kb, kg, kr, alpha); });
+					EXPECT_EQ(got, want) << "KeyBlendRows";
+				} else {
+					got = dst;
+					d0 = got.data() + firstRow * dstStride;
+					kernels::KeyCopyRows(d0, dstStep, s0, srcStep, pixels, kb, kg, kr, rows);
+					each(want, [&](uint8_t *d, const uint8_t *s) { kernels::scalar::KeyCopy(d, s, pixels, kb, kg, kr); });
+					EXPECT_EQ(got, want) << "KeyCopyRows";
+				}
+				got = dst;
+				d0 = got.data() + firstRow * dstStride;
+				kernels::BlendMaskedRows(d0, dstStep, s0, s0 + bytes, srcStep, pixels, alpha, rows);
+				each(want,
+				     [&](uint8_t *d, const uint8_t *s) { kernels::scalar::BlendMasked(d, s, s + bytes, pixels, alpha); });
+				EXPECT_EQ(got, want) << "BlendMaskedRows";
+			}
+		}
+	}
+}
+
 TEST(Kernels, ScalarFormsFollowTheBlendFormulas) {
 	std::mt19937 gen(7);
 	const int n = 64;
