@@ -42,7 +42,7 @@ struct SavePointSnapshot {
 };
 
 // The slot fields of subsystems still to come (sound channels, bars, number
-// displays, the button picture, page logging): kept as a load read them, and
+// displays, the button picture): kept as a load read them, and
 // written back by the next save, until their owners hold them.
 struct SlotFieldsKept {
 	std::string midiName, waveName;
@@ -51,7 +51,6 @@ struct SlotFieldsKept {
 	std::string musicName;
 	std::vector<std::array<int32_t, 7>> bars;  // empty: none defined (x = -1)
 	std::vector<std::array<int32_t, 6>> numbers;
-	int32_t pageLogging = 1;
 	std::string buttonPicture;
 	std::string loopIntro, loopMusic;
 	bool operator==(const SlotFieldsKept &) const = default;

@@ -149,7 +149,7 @@ StateImage CaptureStateImage(const Engine &e) {
 	const TextWindow::Game &g = w.game;
 	m.bold = g.bold;
 	m.shadow = g.shadow;
-	m.pageLogBytes = static_cast<int32_t>(e.text.game.log.current.size());
+	m.pageLogBytes = static_cast<int32_t>(std::min<size_t>(e.text.game.log.currentPage.size(), 0x7FFFFFFF));
 	m.rightClickMode = e.exec.rightClickMode;
 	m.red = g.textColour[0];
 	m.green = g.textColour[1];
@@ -220,7 +220,7 @@ StateImage CaptureStateImage(const Engine &e) {
 	m.bars.resize(kBarCount, {0, -1, 0, 0, 0, 0, 0});
 	m.numbers = k.numbers;
 	m.numbers.resize(kNumberDisplayCount, {0, -1, 0, 0, 0, 0});
-	m.pageLogging = k.pageLogging;
+	m.pageLogging = e.text.game.log.loggingOn ? 1 : 0;
 	m.buttonPicture = k.buttonPicture;
 	m.loopIntro = k.loopIntro;
 	m.loopMusic = k.loopMusic;

@@ -34,6 +34,7 @@ def put(area, name, sub, files):
         open(p, 'wb').write(data)
 
 
+BACKLOG_PICTURES = ['UONCUR.BMP', 'UOFFCUR.BMP', 'DONCUR.BMP', 'DOFFCUR.BMP']
 DAMAGED = 'ファイルが壊れています。読めたところまでを使います。'
 
 # Written at the end: globals from the border up, both logs, the environment.
@@ -43,7 +44,8 @@ case('globals', 'written-at-exit',
 put('globals', 'written-at-exit', 'expected-files', {
     'gloval.sav': gloval({200: (5, ''), 201: (0, 'abc'), 4095: (-7, '')}),
     'envdata': envdata(),
-    'Velmflog.dat': namelog(['CURSOR0.BMP', 'CURSOR1.BMP']),  # the default click cursors
+    # the backlog's default indicators (start-up), then the default click cursors (reset)
+    'Velmflog.dat': namelog(BACKLOG_PICTURES + ['CURSOR0.BMP', 'CURSOR1.BMP']),
     'Velmllog.dat': namelog(['DEFINE', 'START', 'SECOND']),
 })
 
@@ -358,6 +360,6 @@ SAVEDIR = '*define\nfilelog\nsavedir "sv\\"\ngame\n*start\nsavegame 1\ngetret %0
 case('saves', 'savedir-made', SAVEDIR, expected=mes('0'))
 put('saves', 'savedir-made', 'expected-files', {
     'sv/save1.dat': state_image() + tail([], *script_line_of(SAVEDIR, 'savegame 1')),
-    'sv/Velmflog.dat': namelog(['CURSOR0.BMP', 'CURSOR1.BMP']),
+    'sv/Velmflog.dat': namelog(BACKLOG_PICTURES + ['CURSOR0.BMP', 'CURSOR1.BMP']),
     'envdata': envdata(savedir='sv'),
 })
