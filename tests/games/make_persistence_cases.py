@@ -300,6 +300,18 @@ put('saves', 'pages', 'expected-files', {
     'save1.dat': state_image() + tail(['あ', 'いう\nえ'], *script_line_of(PAGES, 'savegame 1')),
 })
 
+# A loaded slot's pages are the backlog, only the newest maxkaisoupage of
+# them; the tags and the current page are empty after the load.
+LOADED = ('*define\nmaxkaisoupage 2\npretextgosub *pt\ngame\n*start\n[名]あ\nloadgame 1\nend\n'
+          '*pt\ngettag $9\nreturn\n'
+          '*resumed\ncheckpage %0,2 : itoa $0,%0 : checkpage %0,3 : itoa $1,%0\n'
+          'getlog $2,1 : getlog $3,2 : getlog $4,3 : getlog $5,0 : gettaglog $6,1\n'
+          'mesbox $0+$1+"|"+$2+"|"+$3+"|"+$4+"|"+$5+"|"+$6,"r"\nend\n')
+case('saves', 'pages-after-load', LOADED, expected=mes('10|五|三\n四|||'))
+put('saves', 'pages-after-load', 'files', {
+    'save1.dat': state_image() + tail(['一', '二', '三\n四', '五'], *script_line_of(LOADED, 'checkpage %0,2')),
+})
+
 # A stale .ss goes when the slot is saved again with another background.
 STALE = ('*define\ngame\n*start\nloadgame 1\nend\n*resumed\nsavegame 2\n'
          'fileexist %0,"save2.ss" : itoa $0,%0 : mesbox $0,"before"\n'
