@@ -69,6 +69,9 @@ void RestoreBacklogPages(Engine &e, std::deque<std::string> pages);
 // Start-up: the four indicator pictures of the viewer, unless lookbackbutton
 // loaded them (missing files leave a picture empty).
 void LoadDefaultBacklogButtons(Engine &e);
+// Writes a page into the backlog layer as the viewer shows it (the cell
+// (0, 0) of the window first, a line feed or '\\' to the next line, no wrapping).
+void WriteBacklogPage(Engine &e, std::string_view text);
 // The viewer: 1 when pages were shown, 0 when there were none or a reset
 // was asked for.
 int RunBacklogViewer(Engine &e);

@@ -216,6 +216,16 @@ private:
 	int64_t x_ = 0, y_ = 0;
 };
 
+}  // namespace
+
+void WriteBacklogPage(Engine &e, std::string_view text) {
+	ClearLayer(e);
+	Clip c;
+	if (WindowClip(e, c)) PageWriter(e, c).Write(text);
+}
+
+namespace {
+
 // [SECTION] Indicators
 
 enum Indicator : int { kNone = -1, kUp = 0, kDown = 1 };
@@ -312,11 +322,9 @@ struct Viewer {
 			w.game.windowLayerOn = 1;
 			ShowWindowWithEffect(e, 2);
 		}
-		ClearLayer(e);
 		const PageLog &log = e.text.game.log;
 		const std::string &text = log.pages[log.pages.size() - static_cast<size_t>(page)];
-		Clip c;
-		if (WindowClip(e, c)) PageWriter(e, c).Write(text);
+		WriteBacklogPage(e, text);
 		w.game.windowLayerOn = 1;
 		ShowWindowRect(e, 2);
 		Repoint();
