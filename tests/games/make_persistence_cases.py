@@ -312,6 +312,20 @@ put('saves', 'pages-after-load', 'files', {
     'save1.dat': state_image() + tail(['一', '二', '三\n四', '五'], *script_line_of(LOADED, 'checkpage %0,2')),
 })
 
+# Page logging is saved (field 63) and comes back with the slot.
+LOGGING = '*define\ngame\n*start\nlookbackoff\nsavegame 1\nend\n'
+case('saves', 'page-logging-saved', LOGGING)
+put('saves', 'page-logging-saved', 'expected-files', {
+    'save1.dat': state_image(logging=0) + tail([], *script_line_of(LOGGING, 'savegame 1')),
+})
+LOGGING_LOADED = ('*define\ngame\n*start\nloadgame 1\nend\n'
+                  '*resumed\nあ\ntextcommit\ncheckpage %0,1 : itoa $0,%0\nlookbackon\nい\ntextcommit\n'
+                  'checkpage %0,1 : itoa $1,%0\nmesbox $0+$1,"r"\nend\n')
+case('saves', 'page-logging-loaded', LOGGING_LOADED, expected=mes('01'))
+put('saves', 'page-logging-loaded', 'files', {
+    'save1.dat': state_image(logging=0) + tail([], *script_line_of(LOGGING_LOADED, 'あ')),
+})
+
 # A stale .ss goes when the slot is saved again with another background.
 STALE = ('*define\ngame\n*start\nloadgame 1\nend\n*resumed\nsavegame 2\n'
          'fileexist %0,"save2.ss" : itoa $0,%0 : mesbox $0,"before"\n'

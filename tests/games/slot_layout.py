@@ -37,7 +37,7 @@ CURSOR = (':l/3,160,2;cursor0.bmp', ':l/3,160,2;cursor1.bmp')
 
 
 def state_image(numeric=None, strings=None, stack=(), background='black', border=200, arrays=(),
-                colour=(255, 255, 255), window=(0, 0, 640, 480), sound=None, bar0=None):
+                colour=(255, 255, 255), window=(0, 0, 640, 480), sound=None, bar0=None, logging=1):
     """The slot's StateImage, field by field as the layout gives it, at the
     reset values of every record unless given."""
     numeric = numeric or {}
@@ -72,7 +72,7 @@ def state_image(numeric=None, strings=None, stack=(), background='black', border
     else:
         o += (i32(0) + i32(-1) + i32(0) * 5) * 100
     o += (i32(0) + i32(-1) + i32(0) * 4) * 100   # 60 number displays
-    o += i32(1) + i32(0) + i32(1) + sz('')  # 61-64
+    o += i32(1) + i32(0) + i32(logging) + sz('')  # 61-64: speed preset, all hidden, page logging
     o += b''.join(i32(v) for v in arrays)   # 65
     o += i32(0) + i32(0)                    # 66, 67
     o += sz('') + sz('')                    # 68
