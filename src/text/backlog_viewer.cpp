@@ -234,6 +234,7 @@ struct Viewer {
 	Engine &e;
 	int page = 1;  // 1 the newest
 	int pointed = kNone;
+	int shownPage = 0;  // the page the last "backlog" line told of
 
 	int Count() const { return static_cast<int>(e.text.game.log.pages.size()); }
 	bool OlderExists() const { return page < Count(); }
@@ -329,6 +330,9 @@ struct Viewer {
 		ShowWindowRect(e, 2);
 		Repoint();
 		ShowIndicators();
+		// The line tells of another page; the same page drawn again is none.
+		if (page == shownPage) return;
+		shownPage = page;
 		platform::EmitAutomationJson("backlog", {{"page", std::to_string(page)},
 		                                         {"pages", std::to_string(Count())},
 		                                         {"text", platform::JsonString(text)}});
