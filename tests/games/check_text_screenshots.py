@@ -271,6 +271,16 @@ recoloured(C, 'first.png', 'older.png', YELLOWISH, (0, 0, W, H))
 every(C, 'after.png', (0, 0, W, H), grey, 'the current page in white again')
 some(C, 'after.png', (20, 20, 44, 44), lambda c: c == (255, 255, 255), 'a fully covered pixel of the current page')
 
+# Ruby with rubyon 12 x 12: the reading above the base and the second line
+# lie where display text put them, so the viewed page is the first shot recoloured.
+C = 'backlog/viewer-ruby'
+recoloured(C, 'first.png', 'viewed.png', YELLOWISH, (0, 0, W, H))
+some(C, 'viewed.png', (20, 20, 80, 32), lambda c: c != (0, 0, 0), 'the reading above the base')
+
+# Vertical writing: columns from the right, a line feed to the next column on the left.
+C = 'backlog/viewer-vertical'
+recoloured(C, 'first.png', 'viewed.png', YELLOWISH, (0, 0, W, H))
+
 
 def indicator(case, name, x, y, colour):
     """A 12 x 10 indicator picture at (x, y): its key pixel shows the black window."""

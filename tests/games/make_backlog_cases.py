@@ -69,3 +69,22 @@ case('backlog', 'viewer-sprites',
      'key ESCAPE\nwait 200\nscreenshot after.png\nclick\n',
      args=FONT, keep_expected=True,
      files={'arrows.bmp': (24, 10, lambda x, y: SPRITE_CELLS[x // 12])})
+
+# Ruby (with rubyon's reserved space and extra width) and a second line: the
+# viewed page lies where display text put it.
+case('backlog', 'viewer-ruby',
+     ';mode320\n*define\ngame\n*start\nbg black,1\nrubyon 12,12,""\n'
+     'setwindow 20,20,10,4,24,24,0,4,0,0,0,#ffffff,0,0,319,239\n'
+     '(漢/かんじ)です\nあいう\\\nかき@\nend\n',
+     events='wait 100\nscreenshot first.png\nclick\nwait 100\nwheel 1\nwait 100\nscreenshot viewed.png\n'
+     'wheel -1\nwait 100\nclick\n',
+     args=FONT, keep_expected=True)
+
+# Vertical writing: a line feed moves one column to the left, back to the top.
+case('backlog', 'viewer-vertical',
+     ';mode320\n*define\ngame\n*start\nbg black,1\n'
+     'setwindow 20,20,5,4,24,24,4,4,0,0,0,#ffffff,0,0,319,239\ntateyoko 1\n'
+     'あい、\nうえ\\\nかき@\nend\n',
+     events='wait 100\nscreenshot first.png\nclick\nwait 100\nwheel 1\nwait 100\nscreenshot viewed.png\n'
+     'wheel -1\nwait 100\nclick\n',
+     args=FONT, keep_expected=True)
