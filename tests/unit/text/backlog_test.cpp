@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/engine.h"
+#include "common/sjis.h"
 #include "text/backlog.h"
+#include "text/font.h"
 
 namespace velmarin {
 namespace {
@@ -126,6 +128,61 @@ TEST(PageLog, GettersCountFromTheNewest) {
 		EXPECT_EQ(GetPage(*e, r.n), r.page);
 		EXPECT_EQ(GetTag(*e, r.n), r.tag);
 	}
+}
+
+// The viewer's page: cells of two bytes from the window's cell (0, 0), a
+// line feed or '\' only where a cell starts, no wrapping, and a cell that
+// does not lie wholly inside the window left out.
+struct Ink {
+	const TextLayer &l;
+	bool Any(int x1, int y1, int x2, int y2) const {  // [x1, x2) x [y1, y2)
+		for (int y = y1; y < y2; ++y)
+			for (int x = x1; x < x2; ++x)
+				if (l.coverage[static_cast<size_t>(l.height - 1 - y) * l.width + x]) return true;
+		return false;
+	}
+};
+
+std::unique_ptr<Engine> ViewerEngine() {
+	auto e = std::make_unique<Engine>();
+	e->app.screenWidth = 320;
+	e->app.screenHeight = 240;
+	e->fonts.pinnedFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+	SetKinsokuDefaults(e->text.window);
+	SetInitialTextWindow(*e);
+	ResetTextWindow(*e);
+	TextWindow::Game &g = e->text.window.game;
+	g.textLeft = 10, g.textTop = 10, g.glyphWidth = g.glyphHeight = 20, g.pitchX = 20, g.pitchY = 24;
+	g.x1 = 0, g.y1 = 0, g.x2 = 99, g.y2 = 200;
+	return e;
+}
+
+TEST(BacklogPage, CellsLinesAndTheWindowEdge) {
+	auto e = ViewerEngine();
+	// Cells at x = 10, 30, 50, 70 fit (70 + 20 < 99); the fifth, at 90, does not.
+	WriteBacklogPage(*e, Sj("あいうえおかき"));
+	Ink ink{e->text.backlogLayer};
+	for (int x : {10, 30, 50, 70}) {
+		SCOPED_TRACE(x);
+		EXPECT_TRUE(ink.Any(x, 10, x + 20, 30));
+	}
+	EXPECT_FALSE(ink.Any(90, 0, 320, 240));
+	EXPECT_FALSE(ink.Any(0, 30, 320, 240));  // no wrapping onto a second line
+
+	// A line feed and a '\' start lines at the left, 24 pixels lower each.
+	WriteBacklogPage(*e, Sj("あ\nい\\う"));
+	Ink lines{e->text.backlogLayer};
+	for (int y : {10, 34, 58}) {
+		SCOPED_TRACE(y);
+		EXPECT_TRUE(lines.Any(10, y, 30, y + 20));
+		EXPECT_FALSE(lines.Any(30, y, 99, y + 20));
+	}
+
+	// "A\\" is one cell: its second byte starts no line, so い is the second cell.
+	WriteBacklogPage(*e, std::string("A\\") + Sj("い"));
+	Ink pair{e->text.backlogLayer};
+	EXPECT_TRUE(pair.Any(30, 10, 50, 30));
+	EXPECT_FALSE(pair.Any(0, 34, 320, 240));
 }
 
 }  // namespace
