@@ -30,66 +30,87 @@ struct Row {
 
 TEST(PageLog, CommitTrimAndTagRules) {
 	const Row rows[] = {
-		{"a page committed twice is stored once", 16,
-		 [](Engine &e) {
-			 LogBytes(e, "ab");
-			 CommitPage(e);
-			 CommitPage(e);
-		 },
-		 {"ab"}, {}, ""},
-		{"an empty page is never stored", 16, [](Engine &e) { CommitPage(e); }, {}, {}, ""},
-		{"a logged byte clears the committed flag", 16,
-		 [](Engine &e) {
-			 LogBytes(e, "a");
-			 CommitPage(e);
-			 LogBytes(e, "b");
-			 CommitPage(e);
-		 },
-		 {"a", "b"}, {}, ""},
-		// Five pages kept to three: the two oldest go, each with the oldest tag.
-		{"trimmed to maxkaisoupage with a tag per page", 3,
-		 [](Engine &e) {
-			 for (const char *t : {"t1", "t2", "t3", "t4", "t5"}) AddTag(e, t);
-			 for (const char *p : {"1", "2", "3", "4", "5"}) {
-				 LogBytes(e, p);
-				 CommitPage(e);
-			 }
-		 },
-		 {"3", "4", "5"}, {"t3", "t4", "t5"}, ""},
-		{"below 0 counts as 0", -5,
-		 [](Engine &e) {
-			 AddTag(e, "t");
-			 LogBytes(e, "x");
-			 CommitPage(e);
-			 LogBytes(e, "y");
-		 },
-		 {}, {}, "y"},
-		{"nothing is logged or committed while off", 16,
-		 [](Engine &e) {
-			 LogBytes(e, "a");
-			 CmdLookbackoff(e);
-			 LogBytes(e, "b");
-			 CommitPage(e);
-		 },
-		 {}, {}, "a"},
-		{"lookbackflush empties all, then commits", 16,
-		 [](Engine &e) {
-			 LogBytes(e, "a");
-			 CommitPage(e);
-			 AddTag(e, "t");
-			 LogBytes(e, "b");
-			 CmdLookbackflush(e);
-			 CommitPage(e);
-		 },
-		 {}, {}, ""},
-		// A loaded slot of four pages with maxkaisoupage 2: the two newest.
-		{"a loaded backlog keeps the newest pages", 2,
-		 [](Engine &e) {
-			 AddTag(e, "old");
-			 LogBytes(e, "current");
-			 RestoreBacklogPages(e, {"1", "2", "3", "4"});
-		 },
-		 {"3", "4"}, {}, ""},
+	    {"a page committed twice is stored once",
+	     16,
+	     [](Engine &e) {
+		     LogBytes(e, "ab");
+		     CommitPage(e);
+		     CommitPage(e);
+	     },
+	     {"ab"},
+	     {},
+	     ""},
+	    {"an empty page is never stored", 16, [](Engine &e) { CommitPage(e); }, {}, {}, ""},
+	    {"a logged byte clears the committed flag",
+	     16,
+	     [](Engine &e) {
+		     LogBytes(e, "a");
+		     CommitPage(e);
+		     LogBytes(e, "b");
+		     CommitPage(e);
+	     },
+	     {"a", "b"},
+	     {},
+	     ""},
+	    // Five pages kept to three: the two oldest go, each with the oldest tag.
+	    {"trimmed to maxkaisoupage with a tag per page",
+	     3,
+	     [](Engine &e) {
+		     for (const char *t : {"t1", "t2", "t3", "t4", "t5"}) AddTag(e, t);
+		     for (const char *p : {"1", "2", "3", "4", "5"}) {
+			     LogBytes(e, p);
+			     CommitPage(e);
+		     }
+	     },
+	     {"3", "4", "5"},
+	     {"t3", "t4", "t5"},
+	     ""},
+	    {"below 0 counts as 0",
+	     -5,
+	     [](Engine &e) {
+		     AddTag(e, "t");
+		     LogBytes(e, "x");
+		     CommitPage(e);
+		     LogBytes(e, "y");
+	     },
+	     {},
+	     {},
+	     "y"},
+	    {"nothing is logged or committed while off",
+	     16,
+	     [](Engine &e) {
+		     LogBytes(e, "a");
+		     CmdLookbackoff(e);
+		     LogBytes(e, "b");
+		     CommitPage(e);
+	     },
+	     {},
+	     {},
+	     "a"},
+	    {"lookbackflush empties all, then commits",
+	     16,
+	     [](Engine &e) {
+		     LogBytes(e, "a");
+		     CommitPage(e);
+		     AddTag(e, "t");
+		     LogBytes(e, "b");
+		     CmdLookbackflush(e);
+		     CommitPage(e);
+	     },
+	     {},
+	     {},
+	     ""},
+	    // A loaded slot of four pages with maxkaisoupage 2: the two newest.
+	    {"a loaded backlog keeps the newest pages",
+	     2,
+	     [](Engine &e) {
+		     AddTag(e, "old");
+		     LogBytes(e, "current");
+		     RestoreBacklogPages(e, {"1", "2", "3", "4"});
+	     },
+	     {"3", "4"},
+	     {},
+	     ""},
 	};
 	for (const Row &row : rows) {
 		SCOPED_TRACE(row.name);
