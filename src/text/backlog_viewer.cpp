@@ -72,15 +72,16 @@ void ClearLayer(Engine &e) {
 void Blend(Engine &e, const CellCoverage &cell, int x, int y, const Clip &c) {
 	TextLayer &l = e.text.backlogLayer;
 	const std::array<uint8_t, 3> &rgb = e.text.backlog.colour;
+	// The cell's columns inside the clip.
+	const int64_t from = std::max<int64_t>(0, int64_t{c.x1} - x), to = std::min<int64_t>(cell.width, int64_t{c.x2} - x + 1);
 	for (int j = 0; j < cell.height; ++j) {
 		const int64_t sy = int64_t{y} + j;
 		if (sy < c.y1 || sy > c.y2) continue;
 		const size_t rowBase = static_cast<size_t>(l.height - 1 - sy) * l.width;
 		const uint8_t *k = &cell.k[static_cast<size_t>(j) * cell.width];
-		for (int i = 0; i < cell.width; ++i) {
-			const int64_t sx = int64_t{x} + i;
-			if (sx < c.x1 || sx > c.x2 || !k[i]) continue;
-			const size_t p = rowBase + static_cast<size_t>(sx);
+		for (int64_t i = from; i < to; ++i) {
+			if (!k[i]) continue;
+			const size_t p = rowBase + static_cast<size_t>(x + i);  // x + i lies in the clip
 			l.coverage[p] = k[i];
 			l.colour[3 * p] = Product(rgb[2], k[i]);
 			l.colour[3 * p + 1] = Product(rgb[1], k[i]);
@@ -123,7 +124,8 @@ private:
 			x_ = left;
 			y_ = top + (w_.rubyOn ? int64_t{g.pitchY} - g.glyphHeight : 0);
 		} else {
-			x_ = left + int64_t{g.pitchX} * (int64_t{g.charsPerLine} - 1) + (w_.rubyOn ? int64_t{g.glyphWidth} - g.pitchX : 0);
+			x_ = left + int64_t{g.pitchX} * (int64_t{g.charsPerLine} - 1) +
+			     (w_.rubyOn ? int64_t{g.glyphWidth} - g.pitchX : 0);
 			y_ = top;
 		}
 	}
@@ -201,8 +203,8 @@ private:
 					y = baseY + c * step;
 				}
 				const size_t at = slash + 1 + 2 * static_cast<size_t>(c);
-				const CellCoverage &cell = RenderCell(e_.fonts, face, rw, rh, style, static_cast<uint8_t>(t[at]),
-				                                      static_cast<uint8_t>(t[at + 1]));
+				const CellCoverage &cell =
+				    RenderCell(e_.fonts, face, rw, rh, style, static_cast<uint8_t>(t[at]), static_cast<uint8_t>(t[at + 1]));
 				// The reading is clipped to the window.
 				Blend(e_, cell, ClampToInt(x), ClampToInt(y), clip_);
 			}
@@ -333,9 +335,9 @@ struct Viewer {
 		// The line tells of another page; the same page drawn again is none.
 		if (page == shownPage) return;
 		shownPage = page;
-		platform::EmitAutomationJson("backlog", {{"page", std::to_string(page)},
-		                                         {"pages", std::to_string(Count())},
-		                                         {"text", platform::JsonString(text)}});
+		platform::EmitAutomationJson(
+		    "backlog",
+		    {{"page", std::to_string(page)}, {"pages", std::to_string(Count())}, {"text", platform::JsonString(text)}});
 	}
 	void Turn(int to) {
 		page = to;
