@@ -26,12 +26,12 @@ inline constexpr size_t kMaxTags = 65536;
 
 // Per game: emptied by every engine reset.
 struct PageLog {
-	std::string currentPage;     // logged since the last commit (no size limit)
-	bool committed = false;      // set by a commit, cleared by the next logged byte
+	std::string currentPage;        // logged since the last commit (no size limit)
+	bool committed = false;         // set by a commit, cleared by the next logged byte
 	std::deque<std::string> pages;  // oldest first
 	std::deque<std::string> tags;   // oldest first
-	bool loggingOn = true;       // lookbackon / lookbackoff
-	bool backlogActive = false;  // the viewer is on: the window shows its page, not the text layer
+	bool loggingOn = true;          // lookbackon / lookbackoff
+	bool backlogActive = false;     // the viewer is on: the window shows its page, not the text layer
 	bool operator==(const PageLog &) const = default;
 };
 
@@ -40,13 +40,13 @@ enum BacklogButton : int { kUpOn = 0, kUpOff = 1, kDownOn = 2, kDownOff = 3 };
 
 // Settings: set at (re)initialisation and by the define section.
 struct BacklogSettings {
-	int32_t maxPages = kInitialMaxPages;  // maxkaisoupage; below 0 counts as 0
+	int32_t maxPages = kInitialMaxPages;          // maxkaisoupage; below 0 counts as 0
 	std::array<uint8_t, 3> colour{255, 255, 64};  // R, G, B (lookbackcolor)
 	std::array<Picture, 4> buttons;               // lookbackbutton
 	bool buttonsGiven = false;                    // lookbackbutton ran
 	bool useSprites = false;                      // lookbacksp
 	int32_t upSprite = 0, downSprite = 0;
-	std::string pageSound;                        // lookbackvoice
+	std::string pageSound;  // lookbackvoice
 	bool operator==(const BacklogSettings &) const = default;
 };
 
