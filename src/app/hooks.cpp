@@ -82,7 +82,7 @@ bool SkipAllowedHere(const Engine &e) {
 	return !e.waits.readSkipOnly || e.persist.readHistory.empty() || IsRead(e, e.script.pos);
 }
 bool OpenSystemMenu(Engine &) { return false; }
-void ShowBacklog(Engine &) {}
+int ShowBacklog(Engine &e) { return RunBacklogViewer(e); }
 void PlayOnChannel(Engine &, int64_t, std::string_view) {}
 void StartGame(Engine &e) {
 	WindowMenuAtGame(e);

@@ -64,8 +64,9 @@ const Picture *BltSourcePicture(Engine &e);
 // An extended button's S action: the file on that sound channel; an empty
 // name stops the channel.
 void PlayOnChannel(Engine &e, int64_t channel, std::string_view file);
-// The backlog viewer (the wheel in a selection); nothing until it exists.
-void ShowBacklog(Engine &e);
+// The backlog viewer (the wheel in click waits and selections, the system
+// menu): 1 when pages were shown, 0 when there were none or a reset was asked for.
+int ShowBacklog(Engine &e);
 // `game` ends the define section: the window menu and the layer plug-ins start.
 void StartGame(Engine &e);
 // While commands are traced: a command about to be dispatched (the token as

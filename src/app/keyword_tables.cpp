@@ -25,6 +25,7 @@
 #include "script/variables_keywords.h"
 #include "sound/sound_keywords.h"
 #include "sound/movie_keywords.h"
+#include "text/backlog_keywords.h"
 #include "text/text_keywords.h"
 #include "text/wait_keywords.h"
 
@@ -49,6 +50,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kArchiveKeywords,
 	kWaitKeywords,
 	kTextKeywords,
+	kBacklogKeywords,
 	kDebugKeywords,
 	kSelectionKeywords,
 	kButtonKeywords,

@@ -48,6 +48,7 @@ void Reinitialise(Engine &e) {
 	e.app.reinitRequest = false;                 // 24
 	RunStatements(e, true);                      // 26
 	LoadNameLogs(e);                             // 27
+	LoadDefaultBacklogButtons(e);                // 28
 	ApplyEnvironment(e);                         // 29
 	e.app.environmentRead = true;                // 29
 	platform::ShowMainWindow();                  // 30

@@ -41,12 +41,6 @@ struct SavePointSnapshot {
 	bool pending = false;
 };
 
-// The slot field of a subsystem still to come (page logging): kept as a load
-// read it, and written back by the next save, until its owner holds it.
-struct SlotFieldsKept {
-	int32_t pageLogging = 1;
-	bool operator==(const SlotFieldsKept &) const = default;
-};
 
 struct Persistence {
 	// Save settings (process-wide; savedir also comes from envdata).
@@ -70,7 +64,6 @@ struct Persistence {
 	bool hasScreenshot = false;
 	struct Game {
 		bool savePointFlag = true;  // saveon / saveoff; set by the engine reset
-		SlotFieldsKept kept;
 		bool operator==(const Game &) const = default;
 	} game;
 };

@@ -103,7 +103,7 @@ namespace {
 void AppendTail(Engine &e) {
 	SavePointSnapshot &snap = e.persist.snapshot;
 	SaveTail tail;
-	tail.pages = e.text.game.log.pages;
+	tail.pages.assign(e.text.game.log.pages.begin(), e.text.game.log.pages.end());
 	std::string script(e.script.text.data(), static_cast<size_t>(std::max(e.script.Length(), 0)));
 	LineAndColons(script, snap.position, tail.line, tail.colons);
 	SerialStream s = SerialStream::Writer(snap.bytes);
@@ -280,10 +280,11 @@ void ApplyImage(Engine &e, ParsedSlot &slot, const std::string &ssPath) {
 	w.rubyWidth = m.rubyWidth;
 	w.rubyHeight = m.rubyHeight;
 	w.rubyFont = m.rubyFont;
-	// The page log: the slot's pages replace the backlog.
-	PageLog &log = e.text.game.log;
-	log = PageLog{};
-	log.pages = std::move(slot.tail.pages);
+	// The page log: the slot's pages (the newest maxkaisoupage of them)
+	// replace the backlog; no tags, an empty current page. Field 4 is not read back.
+	RestoreBacklogPages(e, std::deque<std::string>(std::make_move_iterator(slot.tail.pages.begin()),
+	                                               std::make_move_iterator(slot.tail.pages.end())));
+	e.text.game.log.loggingOn = m.pageLogging != 0;
 	e.script.pos = slot.position;
 	// Click cursors (the defaults tolerate missing files), the text cursor home.
 	const char *defaults[2] = {":l/3,160,2;cursor0.bmp", ":l/3,160,2;cursor1.bmp"};
@@ -341,7 +342,6 @@ void ApplyImage(Engine &e, ParsedSlot &slot, const std::string &ssPath) {
 		const std::array<int32_t, 6> &n = m.numbers[i];
 		sc.numbers[i] = NumberDisplay{n[0], n[1], n[2], n[3], n[4], n[5]};
 	}
-	e.persist.game.kept.pageLogging = m.pageLogging;
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ StateImage CaptureStateImage(const Engine &e) {
 	const TextWindow::Game &g = w.game;
 	m.bold = g.bold;
 	m.shadow = g.shadow;
-	m.pageLogBytes = static_cast<int32_t>(e.text.game.log.current.size());
+	m.pageLogBytes = static_cast<int32_t>(std::min<size_t>(e.text.game.log.currentPage.size(), 0x7FFFFFFF));
 	m.rightClickMode = e.exec.rightClickMode;
 	m.red = g.textColour[0];
 	m.green = g.textColour[1];
@@ -216,8 +216,7 @@ StateImage CaptureStateImage(const Engine &e) {
 		m.numbers[i] = {n.value, n.x, n.y, n.glyphWidth, n.glyphHeight, n.colour};
 	}
 	m.buttonPicture = e.buttons.game.buttonPicture.tag;
-	// Page logging is not built yet: as the last load read it.
-	m.pageLogging = e.persist.game.kept.pageLogging;
+	m.pageLogging = e.text.game.log.loggingOn ? 1 : 0;
 	m.speedPreset = w.speedPreset;
 	m.allHidden = sc.allHidden ? 1 : 0;
 	for (const ArrayDef &a : e.vars.arrays)

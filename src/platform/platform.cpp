@@ -140,6 +140,11 @@ void SetAwaitingInput(bool awaiting, bool autoClickAnswers) {
 	s.autoClickAnswers = !awaiting || autoClickAnswers;
 }
 
+AwaitingState CurrentAwaiting() {
+	const PlatformState &s = State();
+	return AwaitingState{s.awaitingInput, s.autoClickAnswers};
+}
+
 void SetPacingText(bool pacing) {
 	PlatformState &s = State();
 	if (pacing && s.awaitingInput) return;  // inside a wait for input already

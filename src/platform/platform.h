@@ -170,6 +170,13 @@ void SetPacingText(bool pacing);
 // `autoClickAnswers`: --auto-click may answer it (click and page waits, not
 // selections and button waits).
 void SetAwaitingInput(bool awaiting, bool autoClickAnswers = true);
+// What SetAwaitingInput last set, so a wait inside another one (the backlog
+// viewer in a click wait) can put the outer one's state back when it ends.
+struct AwaitingState {
+	bool awaiting = false;
+	bool autoClickAnswers = true;
+};
+AwaitingState CurrentAwaiting();
 // While a click trap is armed, scripted clicks and keys are delivered at the
 // next look at the queue, one after another, also when nothing waits.
 void SetInputArmed(bool armed);

@@ -233,7 +233,7 @@ void RunDisplayText(Engine &e, bool defineMode, TagState &tags) {
 		// re-arms the flag with saveon.
 		e.persist.game.savePointFlag = false;
 		PushCall(e.calls, s.pos, "pretextgosub処理のせいでスタックが溢れました。");
-		e.text.game.log.tag.clear();
+		AddTag(e, {});
 		GotoLabel(s, e.text.pretextgosubLabel);
 		tags.lineGiven = true;
 		return;
@@ -282,7 +282,7 @@ void RunTextTag(Engine &e, TagState &tags) {
 	std::string tag;
 	for (int32_t p = s.pos + 1; s.Byte(p) != ']' && s.Byte(p) != '\n' && s.Byte(p) != '\0'; ++p)
 		tag += static_cast<char>(s.Byte(p));
-	e.text.game.log.tag = std::move(tag);
+	AddTag(e, tag);
 	tags.lastTagPos = s.pos;
 	GotoLabel(s, e.text.pretextgosubLabel);
 	tags.lineGiven = true;

@@ -51,7 +51,7 @@ void NewLine(Engine &e) {
 	TextWindow &w = e.text.window;
 	w.game.column = 0;
 	++w.game.line;
-	e.text.game.log.current += '\n';
+	LogBytes(e, "\n");
 	if (w.game.line >= w.game.lineCount) ReportFatalU8("エラー", "文字が枠をはみ出してしまいました。");
 }
 
@@ -301,7 +301,7 @@ void AfterCell(Writer &wr, std::string_view cellBytes) {
 		w.game.column = ClampToInt(int64_t{w.game.column} + w.game.indent);
 		// An indent past the whole line cannot be written: its cell does not
 		// fit and is refused next; the log gets no more blanks than a line holds.
-		for (int32_t k = 0; k < std::min(w.game.indent, std::max(limit, 0)); ++k) e.text.game.log.current += "\x81\x40";
+		for (int32_t k = 0; k < std::min(w.game.indent, std::max(limit, 0)); ++k) LogBytes(e, "\x81\x40");
 		wr.Place();
 	}
 	// Automatic click wait.
@@ -326,7 +326,7 @@ void WriteCell(Writer &wr) {
 	if (!w.game.textVisible) ReportFatalU8("エラー！", "textmodeが非表示設定なのに文字を書こうとしました。");
 	CheckCellFits(wr);
 	const char cellBytes[2] = {static_cast<char>(b1), static_cast<char>(b2)};
-	e.text.game.log.current.append(cellBytes, 2);
+	LogBytes(e, std::string_view(cellBytes, 2));
 	const bool pacing = !wr.flushAtEnd && !w.game.instantRest && !wr.clickThrough;
 	if (pacing) wr.t0 = platform::NowMs();
 	DrawCell(wr, b1, b2);
@@ -397,7 +397,7 @@ void RubyBegin(Writer &wr) {
 	wr.rubyStart = wr.i;
 	wr.rubyBaseX = wr.drawX;
 	wr.rubyBaseY = wr.drawY;
-	wr.e.text.game.log.current += '(';
+	LogBytes(wr.e, "(");
 	// Find '/' and ')' with the one scanner; a missing '/' gives an empty
 	// reading, a missing ')' ends the ruby at the end of the string.
 	size_t k = wr.i + 1, slash = std::string_view::npos, close = t.size();
@@ -434,7 +434,7 @@ void RubyBegin(Writer &wr) {
 
 void RubySlash(Writer &wr) {
 	wr.rubyBaseWidth = ClampToInt(static_cast<int64_t>(wr.i - wr.rubyStart) * wr.w.game.pitchX / 2 + wr.rubyExtra);
-	wr.e.text.game.log.current += '/';
+	LogBytes(wr.e, "/");
 	wr.rubyPhase = RubyPhase::Reading;
 	++wr.i;
 }
@@ -476,7 +476,7 @@ void RubyEnd(Writer &wr) {
 	if (wr.rubyPhase == RubyPhase::Base)
 		wr.rubyBaseWidth = ClampToInt(static_cast<int64_t>(wr.i - wr.rubyStart) * w.game.pitchX / 2 + wr.rubyExtra);
 	if (wr.At(wr.i) == ')') {
-		wr.e.text.game.log.current += ')';
+		LogBytes(wr.e, ")");
 		++wr.i;
 	}
 	if (w.game.pitchX) w.game.column = ClampToInt(w.game.column + int64_t{wr.rubyExtra} / w.game.pitchX);
@@ -490,7 +490,7 @@ void RubyReadingByte(Writer &wr) {
 	std::string_view t(wr.text.data(), wr.text.size() - 1);
 	size_t n = CharLength(t, wr.i);
 	std::string_view c = t.substr(wr.i, n);
-	wr.e.text.game.log.current.append(c);
+	LogBytes(wr.e, c);
 	wr.rubyReading.append(c);
 	wr.i += n;
 }

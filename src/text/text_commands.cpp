@@ -104,7 +104,7 @@ void CmdGettext(Engine &e) {
 	SkipBlanks(e.script);
 	if (e.script.Peek() != '$') ReportFatalU8("構文エラー", "gettextの引数は文字変数です。");
 	int32_t v = ReadStringVarRef(e);
-	StringVar(e.vars, v) = PageTextForGettext(e.text.game.log.current);
+	StringVar(e.vars, v) = PageTextForGettext(e.text.game.log.currentPage);
 }
 
 void CmdCheckpage(Engine &e) {

@@ -41,7 +41,8 @@ void SetInitialTextWindow(Engine &e) {
 	w.game.x2 = e.app.screenWidth;
 	w.game.y2 = e.app.screenHeight;
 	e.text.eraseMode = 1;
-	e.text.maxPages = kInitialMaxPages;
+	e.text.backlog = BacklogSettings{};
+	e.text.backlogLayer = TextLayer{};
 	e.scene.standingSurviveAllHide = false;
 	e.text.textgosubLabel.clear();
 	e.text.pretextgosubLabel.clear();
@@ -146,17 +147,6 @@ int32_t EffectiveTextSpeed(const TextWindow &w) {
 	return w.speedPresets[static_cast<size_t>(std::clamp(w.speedPreset, 0, 2))];
 }
 
-void CommitPage(Engine &e) {
-	// An empty page is not stored; a page committed again without new text
-	// is empty by then, so it is stored once.
-	PageLog &log = e.text.game.log;
-	if (!log.current.empty()) log.pages.push_back(std::move(log.current));
-	log.current.clear();
-	log.tag.clear();
-	const size_t keep = static_cast<size_t>(std::max(e.text.maxPages, 0));
-	if (log.pages.size() > keep) log.pages.erase(log.pages.begin(), log.pages.end() - keep);
-}
-
 // [SECTION] setwindow
 
 namespace {
@@ -210,7 +200,10 @@ void SetWindowCommon(Engine &e, bool emptyBacklog) {
 	TextWindow &w = e.text.window;
 	EraseWindowForced(e);
 	ClearPage(e);
-	if (emptyBacklog) e.text.game.log = PageLog{};
+	if (emptyBacklog) {
+		CommitPage(e);
+		ClearBacklog(e);
+	}
 	w.game.textLeft = ReadNumber(e, false);
 	w.game.textTop = ReadNumber(e);
 	w.game.charsPerLine = ReadNumber(e);

@@ -15,6 +15,7 @@
 
 #include "common/sjis.h"
 #include "graphics/picture.h"
+#include "text/backlog.h"
 
 namespace velmarin {
 
@@ -26,7 +27,6 @@ inline constexpr size_t kFaceNameCapacity = 255;
 inline constexpr size_t kWindowChipCapacity = 1000;
 inline constexpr size_t kTextButtonLabelCapacity = 255;
 inline constexpr int32_t kTextButtonFirstMarker = -2000;  // "use textButtonFirst"
-inline constexpr int32_t kInitialMaxPages = 16;
 
 struct TextWindow {
 	// Per game: brought back by every engine reset (the window rectangle
@@ -103,20 +103,12 @@ struct TextButtonRecord {
 	bool operator==(const TextButtonRecord &) const = default;
 };
 
-// The current page's log and the committed pages, until the backlog viewer
-// takes them over.
-struct PageLog {
-	std::string current;
-	std::string tag;
-	std::vector<std::string> pages;
-	bool operator==(const PageLog &) const = default;
-};
-
 struct TextState {
 	TextWindow window;
 	TextLayer layer;  // cleared by every engine reset
 	int32_t eraseMode = 1;  // erasetextwindow
-	int32_t maxPages = kInitialMaxPages;  // committed pages kept (maxkaisoupage)
+	BacklogSettings backlog;
+	TextLayer backlogLayer;  // the page the backlog viewer shows
 	// textgosub / pretextgosub: the labels, empty while off.
 	std::string textgosubLabel, pretextgosubLabel;
 	// The colours of the &n codes (0xRRGGBB), set by setcolor.
@@ -165,8 +157,6 @@ void ShowWindowRect(Engine &e, int grow);
 void ShowWindowWithEffect(Engine &e, int grow);
 // The speed in effect for the next character.
 int32_t EffectiveTextSpeed(const TextWindow &w);
-// The page's log committed to the backlog.
-void CommitPage(Engine &e);
 
 void CmdSetwindow(Engine &e);
 void CmdSetwindow2(Engine &e);

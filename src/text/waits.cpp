@@ -168,7 +168,7 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 		}
 		if (AutoModeDone(e, start, now)) break;
 		if (g.autoClick && Reached(now, start + static_cast<uint32_t>(g.autoClickTime))) break;
-		PumpOneMessage(e, 5);
+		const bool handled = PumpOneMessage(e, 5);
 		if (!g.autoClick) {
 			if (e.input.leftClicked) {
 				e.input.leftClicked = false;
@@ -182,6 +182,10 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 			e.input.rightClicked = false;
 			OpenSystemMenu(e);
 		}
+		// The wheel turned away from the player opens the backlog, also under autoclick.
+		if (kind != kWaitNoCursor && handled && e.input.lastMessage == static_cast<int32_t>(platform::MsgType::MouseWheel) &&
+		    e.input.mouseX > 0)
+			ShowBacklog(e);
 		WaitTick(e);
 		cursor.Tick();
 		if (WaitMustEnd(e)) {

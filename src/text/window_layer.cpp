@@ -97,7 +97,9 @@ void DrawWindow(Engine &e, Surface &target, int x1, int y1, int x2, int y2) {
 	if (c.x1 > c.x2 || c.y1 > c.y2) return;
 	w.game.windowShown = 1;
 	DrawBackground(w, target, c);
-	if (!w.game.textHidden) DrawTextLayer(w, e.text.layer, target, c);
+	// The backlog viewer shows its page in the text layer's place.
+	if (e.text.game.log.backlogActive) DrawTextLayer(w, e.text.backlogLayer, target, c);
+	else if (!w.game.textHidden) DrawTextLayer(w, e.text.layer, target, c);
 }
 
 bool WindowComposedBehindSprites(const Engine &e) { return e.text.window.windowBehind; }

@@ -10,7 +10,7 @@ G = os.path.dirname(os.path.abspath(__file__)) + '/'
 
 
 from casetools import read_png as read, unchecked_screenshots
-AREAS = ('text', 'waits')
+AREAS = ('text', 'waits', 'backlog')
 
 
 def M(a, b): return a * b // 255
@@ -239,6 +239,77 @@ every(C, 'next.png', (56, 0, W, H), black, 'a new page with か only')
 C = 'waits/shot-one-page'
 cursor_at(C, 'page.png', 99, 16, BLUE[0], (0, 0, 0))
 every(C, 'page.png', (0, 0, W, H), lambda c: not (c[0] > 0 and c[1] == 0 and c[2] == 0), 'no click cursor')
+
+# -- the backlog viewer. Its page is written with display text's glyphs in
+# the backlog colour: over black, a glyph pixel of coverage k is colour * k / 255.
+def recoloured(case, page, viewed, colour, rect):
+    """The viewed page is the page as first shown (white over black, so a
+    pixel is (k, k, k)) with white replaced by `colour`."""
+    p, v = shot(case, page), shot(case, viewed)
+    bad, full = [], False
+    for y in range(rect[1], rect[3]):
+        for x in range(rect[0], rect[2]):
+            k = p(x, y)
+            want = tuple(M(c, k[0]) for c in colour)
+            if k[0] != k[1] or k[1] != k[2] or v(x, y) != want: bad.append((x, y, k, v(x, y), want))
+            full = full or k[0] == 255
+    report(not bad and full, '%s %s is %s recoloured to %s%s' % (case, viewed, page, colour,
+                                                                 (' first bad %s' % (bad[0],)) if bad else ''))
+
+
+def tinted(colour):
+    """A pixel of text in `colour` over black (k read from the brightest channel)."""
+    i = max(range(3), key=lambda n: colour[n])
+    return lambda c: c == tuple(M(v, next((k for k in range(256) if M(colour[i], k) == c[i]), -1)) for v in colour)
+
+
+grey = lambda c: c[0] == c[1] == c[2]
+YELLOWISH = (255, 255, 64)
+
+C = 'backlog/viewer-wheel'
+recoloured(C, 'first.png', 'older.png', YELLOWISH, (0, 0, W, H))
+every(C, 'after.png', (0, 0, W, H), grey, 'the current page in white again')
+some(C, 'after.png', (20, 20, 44, 44), lambda c: c == (255, 255, 255), 'a fully covered pixel of the current page')
+
+# Ruby with rubyon 12 x 12: the reading above the base and the second line
+# lie where display text put them, so the viewed page is the first shot recoloured.
+C = 'backlog/viewer-ruby'
+recoloured(C, 'first.png', 'viewed.png', YELLOWISH, (0, 0, W, H))
+some(C, 'viewed.png', (20, 20, 80, 32), lambda c: c != (0, 0, 0), 'the reading above the base')
+
+# Vertical writing: columns from the right, a line feed to the next column on the left.
+C = 'backlog/viewer-vertical'
+recoloured(C, 'first.png', 'viewed.png', YELLOWISH, (0, 0, W, H))
+
+
+def indicator(case, name, x, y, colour):
+    """A 12 x 10 indicator picture at (x, y): its key pixel shows the black window."""
+    expect(case, name, x, y, (0, 0, 0))
+    every(case, name, (x + 1, y, x + 12, y + 10), lambda c: c == colour, 'indicator %s' % (colour,))
+    every(case, name, (x, y + 1, x + 1, y + 10), lambda c: c == colour, 'indicator %s' % (colour,))
+
+
+# The pictures lie at the window's right corners: (319 - 12 + 1, 0) and (308, 239 - 10 + 1).
+C = 'backlog/viewer-indicators'
+RED, GREEN, BLUE_, YELLOW = (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)
+SKY = (0x40, 0xc0, 0xff)
+recoloured(C, 'first.png', 'oldest.png', SKY, (0, 0, 308, H))
+every(C, 'newest.png', (0, 0, 308, H), tinted(SKY), 'the newest page in the backlog colour')
+some(C, 'newest.png', (20, 20, 44, 44), lambda c: c == SKY, 'a fully covered pixel of the newest page')
+for name, up, down in [('newest.png', RED, BLUE_), ('pointed.png', GREEN, BLUE_), ('oldest.png', RED, YELLOW)]:
+    indicator(C, name, 308, 0, up)
+    indicator(C, name, 308, 230, down)
+every(C, 'after.png', (296, 0, W, H), black, 'no indicator after the viewer')
+every(C, 'after.png', (0, 0, W, H), grey, 'the current page in white again')
+
+# Sprites 5 at (300, 0) and 6 at (300, 229), 12 x 10 cells: cell 0 red, cell 1 green.
+C = 'backlog/viewer-sprites'
+for name, up, down in [('newest.png', RED, None), ('pointed.png', GREEN, None), ('oldest.png', None, GREEN),
+                       ('after.png', None, None)]:
+    for y, colour in [(0, up), (229, down)]:
+        every(C, name, (300, y, 312, y + 10), (lambda c, w=colour: c == w) if colour else black,
+              'sprite indicator %s' % (colour,))
+    every(C, name, (0, 0, 296, H), tinted(YELLOWISH) if name != 'after.png' else grey, 'the page text')
 
 # The pacing and window-effect shots are checked by check_pacing_screenshots.py,
 # which holds every screenshot of its cases to checks of its own.

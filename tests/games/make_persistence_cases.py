@@ -40,6 +40,7 @@ def put(area, name, sub, files):
         open(p, 'wb').write(data)
 
 
+BACKLOG_PICTURES = ['UONCUR.BMP', 'UOFFCUR.BMP', 'DONCUR.BMP', 'DOFFCUR.BMP']
 DAMAGED = 'ファイルが壊れています。読めたところまでを使います。'
 
 # Written at the end: globals from the border up, both logs, the environment.
@@ -49,7 +50,8 @@ case('globals', 'written-at-exit',
 put('globals', 'written-at-exit', 'expected-files', {
     'gloval.sav': gloval({200: (5, ''), 201: (0, 'abc'), 4095: (-7, '')}),
     'envdata': envdata(),
-    'Velmflog.dat': namelog(['CURSOR0.BMP', 'CURSOR1.BMP']),  # the default click cursors
+    # the backlog's default indicators (start-up), then the default click cursors (reset)
+    'Velmflog.dat': namelog(BACKLOG_PICTURES + ['CURSOR0.BMP', 'CURSOR1.BMP']),
     'Velmllog.dat': namelog(['DEFINE', 'START', 'SECOND']),
 })
 
@@ -304,6 +306,32 @@ put('saves', 'pages', 'expected-files', {
     'save1.dat': state_image() + tail(['あ', 'いう\nえ'], *script_line_of(PAGES, 'savegame 1')),
 })
 
+# A loaded slot's pages are the backlog, only the newest maxkaisoupage of
+# them; the tags and the current page are empty after the load.
+LOADED = ('*define\nmaxkaisoupage 2\npretextgosub *pt\ngame\n*start\n[名]あ\nloadgame 1\nend\n'
+          '*pt\ngettag $9\nreturn\n'
+          '*resumed\ncheckpage %0,2 : itoa $0,%0 : checkpage %0,3 : itoa $1,%0\n'
+          'getlog $2,1 : getlog $3,2 : getlog $4,3 : getlog $5,0 : gettaglog $6,1\n'
+          'mesbox $0+$1+"|"+$2+"|"+$3+"|"+$4+"|"+$5+"|"+$6,"r"\nend\n')
+case('saves', 'pages-after-load', LOADED, expected=mes('10|五|三\n四|||'))
+put('saves', 'pages-after-load', 'files', {
+    'save1.dat': state_image() + tail(['一', '二', '三\n四', '五'], *script_line_of(LOADED, 'checkpage %0,2')),
+})
+
+# Page logging is saved (field 63) and comes back with the slot.
+LOGGING = '*define\ngame\n*start\nlookbackoff\nsavegame 1\nend\n'
+case('saves', 'page-logging-saved', LOGGING)
+put('saves', 'page-logging-saved', 'expected-files', {
+    'save1.dat': state_image(logging=0) + tail([], *script_line_of(LOGGING, 'savegame 1')),
+})
+LOGGING_LOADED = ('*define\ngame\n*start\nloadgame 1\nend\n'
+                  '*resumed\nあ\ntextcommit\ncheckpage %0,1 : itoa $0,%0\nlookbackon\nい\ntextcommit\n'
+                  'checkpage %0,1 : itoa $1,%0\nmesbox $0+$1,"r"\nend\n')
+case('saves', 'page-logging-loaded', LOGGING_LOADED, expected=mes('01'))
+put('saves', 'page-logging-loaded', 'files', {
+    'save1.dat': state_image(logging=0) + tail([], *script_line_of(LOGGING_LOADED, 'あ')),
+})
+
 # A stale .ss goes when the slot is saved again with another background.
 STALE = ('*define\ngame\n*start\nloadgame 1\nend\n*resumed\nsavegame 2\n'
          'fileexist %0,"save2.ss" : itoa $0,%0 : mesbox $0,"before"\n'
@@ -510,6 +538,6 @@ SAVEDIR = '*define\nfilelog\nsavedir "sv\\"\ngame\n*start\nsavegame 1\ngetret %0
 case('saves', 'savedir-made', SAVEDIR, expected=mes('0'))
 put('saves', 'savedir-made', 'expected-files', {
     'sv/save1.dat': state_image() + tail([], *script_line_of(SAVEDIR, 'savegame 1')),
-    'sv/Velmflog.dat': namelog(['CURSOR0.BMP', 'CURSOR1.BMP']),
+    'sv/Velmflog.dat': namelog(BACKLOG_PICTURES + ['CURSOR0.BMP', 'CURSOR1.BMP']),
     'envdata': envdata(savedir='sv'),
 })

@@ -38,7 +38,8 @@ CURSOR = (':l/3,160,2;cursor0.bmp', ':l/3,160,2;cursor1.bmp')
 
 def state_image(numeric=None, strings=None, stack=(), background='black', border=200, arrays=(),
                 colour=(255, 255, 255), window=(0, 0, 640, 480), sound=None, bars=None, numbers=None,
-                btndef='', loop=('', ''), sprites=None):
+                btndef='', loop=('', ''), sprites=None,
+                logging=1):
     """The slot's StateImage, field by field as the layout gives it, at the
     reset values of every record unless given. sound: (midi, wave, cd track,
     midi loop, wave loop, cd loop, music loop, music saved, music name);
@@ -81,7 +82,7 @@ def state_image(numeric=None, strings=None, stack=(), background='black', border
         o += b''.join(i32(v) for v in bars.get(n, (0, -1, 0, 0, 0, 0, 0)))
     for n in range(100):                   # 60 number displays
         o += b''.join(i32(v) for v in numbers.get(n, (0, -1, 0, 0, 0, 0)))
-    o += i32(1) + i32(0) + i32(1) + sz(btndef)  # 61-64
+    o += i32(1) + i32(0) + i32(logging) + sz(btndef)  # 61-64: speed preset, all hidden, page logging, btndef
     o += b''.join(i32(v) for v in arrays)   # 65
     o += i32(0) + i32(0)                    # 66, 67
     o += sz(loop[0]) + sz(loop[1])          # 68

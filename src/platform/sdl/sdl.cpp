@@ -141,7 +141,12 @@ void SPumpHost() {
 		case SDL_MOUSEMOTION:
 			QueueHostMessage(Message{MsgType::MouseMove, 0, ev.motion.x, ev.motion.y - SdlStripRows()});
 			break;
-		case SDL_MOUSEWHEEL: QueueHostMessage(Message{MsgType::MouseWheel, ev.wheel.y * 120}); break;
+		case SDL_MOUSEWHEEL: {
+			// Away from the player is positive; a flipped (natural) wheel reports it negated.
+			int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+			QueueHostMessage(Message{MsgType::MouseWheel, notches * 120});
+			break;
+		}
 		default: break;
 		}
 	}

@@ -44,7 +44,7 @@ std::unique_ptr<Engine> KnownEngine() {
 	e->text.window.game.textVisible = 1;
 	e->text.window.speedPreset = 1;
 	e->scene.game.allHidden = false;
-	e->persist.game.kept.pageLogging = 1;
+	e->text.game.log.loggingOn = true;
 	e->effects.speed = 0;
 	e->text.window.rubyOn = false;
 	e->text.window.rubyWidth = e->text.window.rubyHeight = 0;

@@ -43,6 +43,9 @@ const char kScript[] =
 	"dwaveloop 3,\"snd.wav\"\n"
 	"saveoff\n"
 	"テキスト\n"
+	"textcommit\n"
+	"ページ\n"
+	"lookbackoff\n"
 	"end\n";
 
 std::unique_ptr<Engine> StartedEngine(const fs::path &folder) {
@@ -78,18 +81,26 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	ASSERT_EQ(used->vars.numeric[1], 5);
 	ASSERT_GT(used->calls.game.depth, 0);
 	ASSERT_FALSE(used->sound.game.waveName.empty());
+	ASSERT_EQ(used->text.game.log.pages.size(), 1u);
+	ASSERT_FALSE(used->text.game.log.currentPage.empty());
+	ASSERT_FALSE(used->text.game.log.loggingOn);
 	EngineReset(*used);
 	auto fresh = StartedEngine(folder);
 
 	// The cursors are loaded anew at each reset; only their load time differs.
-	for (auto *e : {used.get(), fresh.get()})
+	for (auto *e : {used.get(), fresh.get()}) {
 		for (ClickCursor &c : e->waits.game.cursors) c.picture.cellStartTime = 0;
+		for (Picture &p : e->text.backlog.buttons) p.cellStartTime = 0;
+	}
 	// Every record's per-game part, and the records a reset must leave as a
 	// fresh start leaves them.
 	EXPECT_TRUE(used->calls.game == fresh->calls.game);
 	EXPECT_TRUE(used->waits.game == fresh->waits.game);
 	EXPECT_TRUE(used->text.window.game == fresh->text.window.game);
 	EXPECT_TRUE(used->text.game == fresh->text.game);
+	EXPECT_TRUE(used->text.game.log == fresh->text.game.log);
+	EXPECT_TRUE(used->text.backlog == fresh->text.backlog);
+	EXPECT_TRUE(used->text.backlogLayer == fresh->text.backlogLayer);
 	EXPECT_TRUE(used->scene.game == fresh->scene.game);
 	EXPECT_TRUE(used->sound.game == fresh->sound.game);
 	EXPECT_TRUE(used->persist.game == fresh->persist.game);

@@ -224,7 +224,7 @@ TEST(DisplayText, GlyphsReachTheLayerInTheirColour) {
 	EXPECT_GT(covered, 30u);
 	EXPECT_TRUE(onlyRed);
 	EXPECT_EQ(e->text.window.game.line, 1);  // the statement's end is a line feed
-	EXPECT_EQ(e->text.game.log.current, Sj("あ\n"));
+	EXPECT_EQ(e->text.game.log.currentPage, Sj("あ\n"));
 }
 
 TEST(DisplayText, TextButtonsAreNumberedAndMeasured) {
@@ -274,7 +274,7 @@ TEST(DisplayText, RubyDrawsTheReadingAboveTheBase) {
 	for (int y = 18 - 13; y < 18; ++y)
 		for (int x = 0; x < 200; ++x) readingInk += l.coverage[static_cast<size_t>(l.height - 1 - y) * l.width + x];
 	EXPECT_GT(readingInk, 0u);
-	EXPECT_EQ(e->text.game.log.current, Sj("(漢字/かんじ)\n"));
+	EXPECT_EQ(e->text.game.log.currentPage, Sj("(漢字/かんじ)\n"));
 	// An empty reading and a missing ')' draw no reading and do not fail.
 	DisplayText(*e, Sj("(漢字/)"));
 	DisplayText(*e, Sj("(漢字/かん"));
@@ -312,7 +312,7 @@ TEST(DisplayText, WindowOffTheScreenWritesNothing) {
 	DisplayText(*e, Sj("あ"));
 	EXPECT_EQ(w.game.column, 0);
 	EXPECT_EQ(w.game.line, 0);
-	EXPECT_TRUE(e->text.game.log.current.empty());
+	EXPECT_TRUE(e->text.game.log.currentPage.empty());
 }
 
 TEST(TextWindow, ResetGivesEveryResetFieldItsValue) {
