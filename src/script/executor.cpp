@@ -32,16 +32,15 @@ inline bool IsCommandStart(uint8_t b) {
 // statement at the same position dispatches the same way, and runs its
 // decoded form when it has one. A trace of commands or reads goes through
 // Dispatch and the text readers. False: the statement must be read.
-inline bool RunMemoized(Engine &e, bool defineMode) {
-	ScriptText &s = e.script;
-	const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
-	if (memo.pos != s.pos) return false;
-	if (defineMode | e.app.resetPending | e.exec.traceCommands | (e.exec.readTrace != nullptr)) return false;
+// `memo` is the statement's own (its position is the script position), and
+// the loop is in game mode.
+inline bool RunMemoized(Engine &e, const DispatchMemo &memo) {
+	if (e.app.resetPending | e.exec.traceCommands | (e.exec.readTrace != nullptr)) return false;
 	if (const DecodedStatement *d = memo.decoded) {
 		if (!decoded::RunHot(e, *d)) RunFromText(e, *d);
 		return true;
 	}
-	s.pos = memo.operandPos;
+	e.script.pos = memo.operandPos;
 	memo.keyword->handler(e);
 	return true;
 }
@@ -118,21 +117,33 @@ void RunStatements(Engine &e, bool defineMode) {
 	TagState tags;
 	for (;;) {
 		platform::CountStatement();
-		if (e.app.restartRequest) {
-			EngineReset(e);
-			e.app.restartRequest = false;
+		if (e.app.restartRequest | e.traps.armed) [[unlikely]] {
+			if (e.app.restartRequest) {
+				EngineReset(e);
+				e.app.restartRequest = false;
+			}
+			if (e.traps.armed &&
+			    TrapCheckDue(e.traps, e.input.leftClicked || e.input.rightClicked || e.waits.game.skipMode))
+				CheckTraps(e);
 		}
-		if (e.traps.armed &&
-		    TrapCheckDue(e.traps, e.input.leftClicked || e.input.rightClicked || e.waits.game.skipMode))
-			CheckTraps(e);
-		MarkRead(e, s.pos);
+		if (!e.persist.readHistory.empty()) MarkRead(e, s.pos);
 		uint8_t b = s.Peek();
 		const bool command = IsCommandStart(b);
-		if (command && !defineMode && SavePointDue(e)) TakeSavePoint(e, StatementDefersCapture(e));
-		// A command run from its decoded form, looked at first (the common case).
-		if (command && RunMemoized(e, defineMode)) {
-			if (e.app.reinitRequest || e.app.quit) return;
-			continue;
+		if (command && !defineMode) {
+			// A command run from its decoded form, looked at first (the common case).
+			const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
+			if (memo.pos == s.pos) {
+				if (SavePointDue(e)) {
+					if (memo.defersCapture) TakeDeferredSavePoint(e);
+					else TakeSavePoint(e, false);
+				}
+				if (RunMemoized(e, memo)) {
+					if (e.app.reinitRequest || e.app.quit) return;
+					continue;
+				}
+			} else if (SavePointDue(e)) {
+				TakeSavePoint(e, StatementDefersCapture(e));
+			}
 		}
 		switch (b) {
 		case '\0':
