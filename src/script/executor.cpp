@@ -122,8 +122,7 @@ void RunStatements(Engine &e, bool defineMode) {
 				EngineReset(e);
 				e.app.restartRequest = false;
 			}
-			if (e.traps.armed &&
-			    TrapCheckDue(e.traps, e.input.leftClicked || e.input.rightClicked || e.waits.game.skipMode))
+			if (e.traps.armed && TrapCheckDue(e.traps, e.input.leftClicked || e.input.rightClicked || e.waits.game.skipMode))
 				CheckTraps(e);
 		}
 		if (!e.persist.readHistory.empty()) MarkRead(e, s.pos);
