@@ -45,23 +45,40 @@ inline bool RunMemoized(Engine &e, const DispatchMemo &memo) {
 	if (e.app.resetPending | e.exec.traceCommands | (e.exec.readTrace != nullptr)) return false;
 	int32_t *v = e.vars.numeric.data();
 	switch (memo.hot) {
-	case kHotMovVar: v[memo.target] = v[memo.source]; break;
-	case kHotMovConst: v[memo.target] = memo.source; break;
-	case kHotAddVar: v[memo.target] = WrapAdd(v[memo.target], v[memo.source]); break;
-	case kHotAddConst: v[memo.target] = WrapAdd(v[memo.target], memo.source); break;
-	case kHotSubVar: v[memo.target] = WrapSub(v[memo.target], v[memo.source]); break;
-	case kHotSubConst: v[memo.target] = WrapSub(v[memo.target], memo.source); break;
+	case kHotMovVar:
+		v[memo.target] = v[memo.source];
+		break;
+	case kHotMovConst:
+		v[memo.target] = memo.source;
+		break;
+	case kHotAddVar:
+		v[memo.target] = WrapAdd(v[memo.target], v[memo.source]);
+		break;
+	case kHotAddConst:
+		v[memo.target] = WrapAdd(v[memo.target], memo.source);
+		break;
+	case kHotSubVar:
+		v[memo.target] = WrapSub(v[memo.target], v[memo.source]);
+		break;
+	case kHotSubConst:
+		v[memo.target] = WrapSub(v[memo.target], memo.source);
+		break;
 	case kHotIfVarConst:
 		e.script.pos = CompareHolds(memo.compare, v[memo.target], memo.source) ? memo.endPos : memo.altPos;
 		return true;
 	case kHotIfVarVar:
 		e.script.pos = CompareHolds(memo.compare, v[memo.target], v[memo.source]) ? memo.endPos : memo.altPos;
 		return true;
-	case kHotMov: return RunOrRead(e, *memo.decoded, RunMovNumber(e, *memo.decoded));
-	case kHotAdd: return RunOrRead(e, *memo.decoded, RunCompute<kAdd>(e, *memo.decoded));
-	case kHotSub: return RunOrRead(e, *memo.decoded, RunCompute<kSub>(e, *memo.decoded));
-	case kHotIf: return RunOrRead(e, *memo.decoded, RunNumericCondition<false>(e, *memo.decoded));
-	case kHotNext: return RunOrRead(e, *memo.decoded, RunNext(e, *memo.decoded));
+	case kHotMov:
+		return RunOrRead(e, *memo.decoded, RunMovNumber(e, *memo.decoded));
+	case kHotAdd:
+		return RunOrRead(e, *memo.decoded, RunCompute<kAdd>(e, *memo.decoded));
+	case kHotSub:
+		return RunOrRead(e, *memo.decoded, RunCompute<kSub>(e, *memo.decoded));
+	case kHotIf:
+		return RunOrRead(e, *memo.decoded, RunNumericCondition<false>(e, *memo.decoded));
+	case kHotNext:
+		return RunOrRead(e, *memo.decoded, RunNext(e, *memo.decoded));
 	default:
 		if (const DecodedStatement *d = memo.decoded) return RunOrRead(e, *d, d->run(e, *d));
 		e.script.pos = memo.operandPos;

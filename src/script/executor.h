@@ -29,8 +29,8 @@ struct DispatchMemo {
 	uint8_t compare = 0;         // and its comparison (an if)
 	bool defersCapture = false;  // a save point before it may defer its capture
 	int32_t target = 0, source = 0, endPos = 0, altPos = 0;  // a hot form's that cannot fail
-	int32_t operandPos = 0;                     // after the keyword and its blanks
-	const KeywordEntry *keyword = nullptr;      // null: a user command (run only by `decoded`)
+	int32_t operandPos = 0;                                  // after the keyword and its blanks
+	const KeywordEntry *keyword = nullptr;                   // null: a user command (run only by `decoded`)
 	const DecodedStatement *decoded = nullptr;  // its decoded form, if it has one
 };
 inline constexpr size_t kDispatchMemoSize = 4096;
