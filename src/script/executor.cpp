@@ -28,18 +28,18 @@ inline bool IsCommandStart(uint8_t b) {
 	return (l >= 'a' && l <= 'z') || b == '_';
 }
 
-// The script and the user commands do not change during the game, so a
-// statement at the same position dispatches the same way, and runs its
-// decoded form when it has one. A trace of commands or reads goes through
-// Dispatch and the text readers. False: the statement must be read.
-// `memo` is the statement's own (its position is the script position), and
-// the loop is in game mode.
 // `ran`: the decoded form ran; else the statement runs from its text.
 inline bool RunOrRead(Engine &e, const DecodedStatement &d, bool ran) {
 	if (!ran) RunFromText(e, d);
 	return true;
 }
 
+// The script and the user commands do not change during the game, so a
+// statement at the same position dispatches the same way, and runs its
+// decoded form when it has one. A trace of commands or reads goes through
+// Dispatch and the text readers. False: the statement must be read.
+// `memo` is the statement's own (its position is the script position), and
+// the loop is in game mode.
 inline bool RunMemoized(Engine &e, const DispatchMemo &memo) {
 	using namespace decoded;
 	if (e.app.resetPending | e.exec.traceCommands | (e.exec.readTrace != nullptr)) return false;
