@@ -77,18 +77,18 @@ bool CaptureDefersNow(const Engine &e, CaptureDeferral kind) {
 }
 
 void TakeSavePoint(Engine &e, bool deferred) {
-	SavePointSnapshot &snap = e.persist.snapshot;
-	snap.position = e.script.pos;
-	snap.tailAppended = false;
-	snap.taken = true;
 	// Our choice: before a statement that changes only variables, the call
 	// stack and the position, the capture waits. The statement after it
 	// starts on the same empty page, so it takes the next save point; a save
 	// or a fatal report inside the statement captures the state as it stands.
 	if (deferred) {
-		snap.pending = true;
+		TakeDeferredSavePoint(e);
 		return;
 	}
+	SavePointSnapshot &snap = e.persist.snapshot;
+	snap.position = e.script.pos;
+	snap.tailAppended = false;
+	snap.taken = true;
 	Capture(e);
 }
 

@@ -28,6 +28,14 @@ inline bool SavePointDue(const Engine &e) {
 // Takes the save point at the current position. `deferred`: the statement
 // about to run touches only variables, the call stack and the position.
 void TakeSavePoint(Engine &e, bool deferred);
+// The deferred case alone, inline for the statement loop.
+inline void TakeDeferredSavePoint(Engine &e) {
+	SavePointSnapshot &snap = e.persist.snapshot;
+	snap.position = e.script.pos;
+	snap.tailAppended = false;
+	snap.taken = true;
+	snap.pending = true;
+}
 
 // Saves slot n (with `name` appended when given, savegame2): true when the
 // whole slot is written; the old slot stays otherwise.

@@ -72,16 +72,22 @@ bool RunMovString(Engine &e, const DecodedStatement &d) {
 	constexpr size_t kDirect = 8;
 	if (parts.size() > 1 && parts.size() <= kDirect) {
 		// Joined straight into the variable when it is not one of the parts.
-		std::string_view v[kDirect];
+		// Kept: the parts as plain pointers and sizes, left uninitialised
+		// (clearing an array of views cost more than the join).
+		const char *data[kDirect];
+		size_t size[kDirect];
 		bool self = false;
 		for (size_t k = 0; k < parts.size(); ++k) {
-			if (!EvalStrPart(e, parts[k], v[k])) return false;
-			self |= v[k].data() == e.vars.string[var].data();
+			std::string_view v;
+			if (!EvalStrPart(e, parts[k], v)) return false;
+			data[k] = v.data();
+			size[k] = v.size();
+			self |= v.data() == e.vars.string[var].data();
 		}
 		if (!self) {
 			std::string &to = e.vars.string[var];
-			to.assign(v[0]);
-			for (size_t k = 1; k < parts.size(); ++k) to.append(v[k]);
+			to.assign(data[0], size[0]);
+			for (size_t k = 1; k < parts.size(); ++k) to.append(data[k], size[k]);
 			return Done(e, d.endPos);
 		}
 	}
@@ -202,8 +208,16 @@ bool RunMid(Engine &e, const DecodedStatement &d) {
 	if (!EvalVarNumber(e, d.nums[0], var) || !EvalStr(e, d.strs[0], gScratch[0], text) ||
 	    !EvalNum(e, d.nums[1], start) || !EvalNum(e, d.nums[2], length))
 		return false;
-	gScratch[1].assign(MidOverlap(text, start, length));
-	e.vars.string[var].assign(gScratch[1]);
+	const std::string_view part = MidOverlap(text, start, length);
+	std::string &to = e.vars.string[var];
+	const auto at = reinterpret_cast<uintptr_t>(part.data()), own = reinterpret_cast<uintptr_t>(to.data());
+	if (at >= own && at <= own + to.size()) {
+		// The part is of the variable itself: copied out first.
+		gScratch[1].assign(part);
+		to.assign(gScratch[1]);
+	} else {
+		to.assign(part);
+	}
 	return Done(e, d.endPos);
 }
 

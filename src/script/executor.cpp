@@ -28,22 +28,86 @@ inline bool IsCommandStart(uint8_t b) {
 	return (l >= 'a' && l <= 'z') || b == '_';
 }
 
+// `ran`: the decoded form ran; else the statement runs from its text.
+inline bool RunOrRead(Engine &e, const DecodedStatement &d, bool ran) {
+	if (!ran) RunFromText(e, d);
+	return true;
+}
+
 // The script and the user commands do not change during the game, so a
 // statement at the same position dispatches the same way, and runs its
 // decoded form when it has one. A trace of commands or reads goes through
 // Dispatch and the text readers. False: the statement must be read.
-inline bool RunMemoized(Engine &e, bool defineMode) {
-	ScriptText &s = e.script;
-	const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
-	if (memo.pos != s.pos) return false;
-	if (defineMode | e.app.resetPending | e.exec.traceCommands | (e.exec.readTrace != nullptr)) return false;
-	if (const DecodedStatement *d = memo.decoded) {
-		if (!decoded::RunHot(e, *d)) RunFromText(e, *d);
+// `memo` is the statement's own (its position is the script position), and
+// the loop is in game mode.
+inline bool RunMemoized(Engine &e, const DispatchMemo &memo) {
+	using namespace decoded;
+	if (e.app.resetPending | e.exec.traceCommands | (e.exec.readTrace != nullptr)) return false;
+	int32_t *v = e.vars.numeric.data();
+	switch (memo.hot) {
+	case kHotMovVar:
+		v[memo.target] = v[memo.source];
+		break;
+	case kHotMovConst:
+		v[memo.target] = memo.source;
+		break;
+	case kHotAddVar:
+		v[memo.target] = WrapAdd(v[memo.target], v[memo.source]);
+		break;
+	case kHotAddConst:
+		v[memo.target] = WrapAdd(v[memo.target], memo.source);
+		break;
+	case kHotSubVar:
+		v[memo.target] = WrapSub(v[memo.target], v[memo.source]);
+		break;
+	case kHotSubConst:
+		v[memo.target] = WrapSub(v[memo.target], memo.source);
+		break;
+	case kHotIfVarConst:
+		e.script.pos = CompareHolds(memo.compare, v[memo.target], memo.source) ? memo.endPos : memo.altPos;
+		return true;
+	case kHotIfVarVar:
+		e.script.pos = CompareHolds(memo.compare, v[memo.target], v[memo.source]) ? memo.endPos : memo.altPos;
+		return true;
+	case kHotMov:
+		return RunOrRead(e, *memo.decoded, RunMovNumber(e, *memo.decoded));
+	case kHotAdd:
+		return RunOrRead(e, *memo.decoded, RunCompute<kAdd>(e, *memo.decoded));
+	case kHotSub:
+		return RunOrRead(e, *memo.decoded, RunCompute<kSub>(e, *memo.decoded));
+	case kHotIf:
+		return RunOrRead(e, *memo.decoded, RunNumericCondition<false>(e, *memo.decoded));
+	case kHotNext:
+		return RunOrRead(e, *memo.decoded, RunNext(e, *memo.decoded));
+	default:
+		if (const DecodedStatement *d = memo.decoded) return RunOrRead(e, *d, d->run(e, *d));
+		e.script.pos = memo.operandPos;
+		memo.keyword->handler(e);
 		return true;
 	}
-	s.pos = memo.operandPos;
-	memo.keyword->handler(e);
+	Limits(e);
+	e.script.pos = memo.endPos;
 	return true;
+}
+
+// The memo of a statement at `start`, with its decoded form `d` (or null).
+DispatchMemo MakeMemo(int32_t start, int32_t operandPos, const KeywordEntry *keyword, CaptureDeferral deferral,
+                      const DecodedStatement *d) {
+	DispatchMemo m;
+	m.pos = start;
+	m.operandPos = operandPos;
+	m.keyword = keyword;
+	m.deferral = deferral;
+	m.decoded = d;
+	if (d) m.hot = d->hot;
+	if (d && d->hot >= decoded::kHotMovVar) {
+		m.target = d->target;
+		m.source = d->source;
+		m.endPos = d->endPos;
+		m.altPos = d->altPos;
+		if (!d->terms.empty()) m.compare = d->terms[0].compare;
+	}
+	return m;
 }
 
 [[gnu::noinline]] void RunCommandStatement(Engine &e, bool defineMode) {
@@ -57,14 +121,14 @@ inline bool RunMemoized(Engine &e, bool defineMode) {
 		ResolvedStatement r = ResolveStatement(e, token.View(), false);
 		const bool decode = e.exec.decodeStatements;
 		if (r.kind == ResolvedStatement::Keyword) {
-			memo = DispatchMemo{start, s.pos, r.keyword, KeywordCaptureDeferral(r.keyword),
-			                    decode ? FindOrDecode(e, start, s.pos, r.keyword, {}) : nullptr};
+			memo = MakeMemo(start, s.pos, r.keyword, KeywordCaptureDeferral(r.keyword),
+			                decode ? FindOrDecode(e, start, s.pos, r.keyword, {}) : nullptr);
 			r.keyword->handler(e);  // read from the text this time
 			return;
 		}
 		if (r.kind == ResolvedStatement::UserCommand && decode) {
 			if (const DecodedStatement *d = FindOrDecode(e, start, s.pos, nullptr, r.name))
-				memo = DispatchMemo{start, s.pos, nullptr, CaptureDeferral::Always, d};
+				memo = MakeMemo(start, s.pos, nullptr, CaptureDeferral::Always, d);
 		}
 	}
 	Dispatch(e, token.View(), defineMode);
@@ -88,6 +152,21 @@ bool StatementDefersCapture(const Engine &e) {
 	// A user command is a call: it changes only the call stack and the position.
 	if (r.kind == ResolvedStatement::UserCommand) return true;
 	return r.kind == ResolvedStatement::Keyword && CaptureDefersNow(e, KeywordCaptureDeferral(r.keyword));
+}
+
+// The blanks after a statement, each a pass of the statement loop of its
+// own (counted), run here while no restart and no trap is armed and no read
+// history is kept: then a pass does nothing else. Stops before anything else.
+inline void PassBlanks(Engine &e) {
+	ScriptText &s = e.script;
+	if (e.app.restartRequest | e.traps.armed | !e.persist.readHistory.empty()) return;
+	const char *text = s.text.data();
+	for (int32_t p = s.pos;;) {
+		const uint8_t b = static_cast<uint8_t>(text[p]);
+		if (!(b == '\n' || b == '\t' || b == ' ' || b == ':' || b == '~')) return;
+		platform::CountStatement();
+		s.pos = ++p;
+	}
 }
 
 // The text tag of the pretextgosub mode, kept for one call of RunStatements.
@@ -118,21 +197,33 @@ void RunStatements(Engine &e, bool defineMode) {
 	TagState tags;
 	for (;;) {
 		platform::CountStatement();
-		if (e.app.restartRequest) {
-			EngineReset(e);
-			e.app.restartRequest = false;
+		if (e.app.restartRequest | e.traps.armed) [[unlikely]] {
+			if (e.app.restartRequest) {
+				EngineReset(e);
+				e.app.restartRequest = false;
+			}
+			if (e.traps.armed && TrapCheckDue(e.traps, e.input.leftClicked || e.input.rightClicked || e.waits.game.skipMode))
+				CheckTraps(e);
 		}
-		if (e.traps.armed &&
-		    TrapCheckDue(e.traps, e.input.leftClicked || e.input.rightClicked || e.waits.game.skipMode))
-			CheckTraps(e);
-		MarkRead(e, s.pos);
+		if (!e.persist.readHistory.empty()) MarkRead(e, s.pos);
 		uint8_t b = s.Peek();
 		const bool command = IsCommandStart(b);
-		if (command && !defineMode && SavePointDue(e)) TakeSavePoint(e, StatementDefersCapture(e));
-		// A command run from its decoded form, looked at first (the common case).
-		if (command && RunMemoized(e, defineMode)) {
-			if (e.app.reinitRequest || e.app.quit) return;
-			continue;
+		if (command && !defineMode) {
+			// A command run from its decoded form, looked at first (the common case).
+			const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
+			if (memo.pos == s.pos) {
+				if (SavePointDue(e)) {
+					if (CaptureDefersNow(e, memo.deferral)) TakeDeferredSavePoint(e);
+					else TakeSavePoint(e, false);
+				}
+				if (RunMemoized(e, memo)) {
+					if (e.app.reinitRequest || e.app.quit) return;
+					PassBlanks(e);
+					continue;
+				}
+			} else if (SavePointDue(e)) {
+				TakeSavePoint(e, StatementDefersCapture(e));
+			}
 		}
 		switch (b) {
 		case '\0':

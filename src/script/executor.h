@@ -38,11 +38,16 @@ enum class CaptureDeferral : uint8_t {
 // What a command statement at a script position dispatched to last time:
 // the statement loop runs a loop's commands without reading and looking up
 // their keywords again.
+// The simplest decoded forms (a hot form that cannot fail) are copied in,
+// so that the loop runs them from the memo alone.
 struct DispatchMemo {
-	int32_t pos = -1;          // the statement's first byte; -1: empty
-	int32_t operandPos = 0;    // after the keyword and its blanks
-	const KeywordEntry *keyword = nullptr;  // null: a user command (run only by `decoded`)
-	CaptureDeferral deferral = CaptureDeferral::Never;  // may a save point before it defer its capture
+	int32_t pos = -1;     // the statement's first byte; -1: empty
+	uint8_t hot = 0;      // the decoded form's hot form (decoded_hot.h)
+	uint8_t compare = 0;  // and its comparison (an if)
+	CaptureDeferral deferral = CaptureDeferral::Never;       // may a save point before it defer its capture
+	int32_t target = 0, source = 0, endPos = 0, altPos = 0;  // a hot form's that cannot fail
+	int32_t operandPos = 0;                                  // after the keyword and its blanks
+	const KeywordEntry *keyword = nullptr;                   // null: a user command (run only by `decoded`)
 	const DecodedStatement *decoded = nullptr;  // its decoded form, if it has one
 };
 inline constexpr size_t kDispatchMemoSize = 4096;

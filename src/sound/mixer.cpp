@@ -159,13 +159,20 @@ void Mixer::Render(int16_t *out, int frames) {
 		// Blocks end at the lowering step's boundaries, so it runs at the same frames every run.
 		int untilStep = static_cast<int>(kLoweringFrames - frame % kLoweringFrames);
 		int n = std::min({frames, kBlock, untilStep});
-		for (int i = 0; i < 2 * n; ++i) acc[i] = 0.0;
-		bool mixed[kVoiceCount] = {};
-		for (int v = 0; v < kVoiceCount; ++v) MixVoiceAt(*this, v, acc, n, mixed);
-		for (int i = 0; i < 2 * n; ++i) {
-			double x = acc[i];
-			x = x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
-			out[i] = static_cast<int16_t>(x > 32767.0 ? 32767 : x < -32768.0 ? -32768 : x);
+		bool anyActive = false;
+		for (const MixVoice &v : voices) anyActive |= v.active;
+		if (anyActive) {
+			for (int i = 0; i < 2 * n; ++i) acc[i] = 0.0;
+			bool mixed[kVoiceCount] = {};
+			for (int v = 0; v < kVoiceCount; ++v) MixVoiceAt(*this, v, acc, n, mixed);
+			for (int i = 0; i < 2 * n; ++i) {
+				double x = acc[i];
+				x = x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
+				out[i] = static_cast<int16_t>(x > 32767.0 ? 32767 : x < -32768.0 ? -32768 : x);
+			}
+		} else {
+			// Nothing plays: the block is silence, as the sum of no voices rounds to.
+			std::fill_n(out, 2 * n, int16_t{0});
 		}
 		out += 2 * n;
 		frames -= n;
