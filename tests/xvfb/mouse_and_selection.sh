@@ -19,6 +19,8 @@ else
 	work=$(mktemp -d)
 	trap 'rm -rf "$work"' EXIT
 	mkdir "$work/game"
+	# The window sizes this test sets are not to be remembered for the player.
+	export XDG_CONFIG_HOME="$work/config"
 fi
 if [ "$inner" = 0 ]; then
 python3 - "$work/game/0.txt" <<'PY'
