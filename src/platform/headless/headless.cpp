@@ -143,8 +143,14 @@ void HPumpHost() {
 		// A held key is no answer to a wait: keydown and keyup come at the next
 		// look at the queue, so a key held for skipping can be let go while
 		// every wait ends at once.
-		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key ||
-		             ev.kind == EventKind::Pad;
+		// Of the pad, A and B answer waits as a key or click does; the other
+		// buttons come at the next look once the press before them is over.
+		bool padAnswer =
+		    ev.kind == EventKind::Pad && (ev.a == static_cast<int>(PadButton::A) || ev.a == static_cast<int>(PadButton::B));
+		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key || padAnswer;
+		if (ev.kind == EventKind::Pad && !padAnswer &&
+		    (h.keyUpVk || h.padUpButton >= 0 || static_cast<int32_t>(now - h.inputNotBeforeMs) < 0))
+			break;
 		// `step` closes the step box: it waits for one to be open.
 		if (ev.kind == EventKind::Step && !s.stepBoxOpen) break;
 		if (input) {
