@@ -76,6 +76,11 @@ const char kUsage[] =
 	"  --help              show this text\n"
 	"  --version           show the version\n"
 	"\n"
+	"Keys while playing: F9 switches the scaling filter; F12 or Print Screen saves\n"
+	"a screenshot in $XDG_PICTURES_DIR/velmarin/ (~/Pictures/velmarin/). While the\n"
+	"game itself reads the function keys (a button wait after getfunction), F9 and\n"
+	"F12 are the game's.\n"
+	"\n"
 	"Exit codes: 0 the game ended, 1 a fatal script error, 2 a bad command line or\n"
 	"a start-up failure, 3 the time limit was reached.\n";
 
@@ -180,6 +185,7 @@ int main(int argc, char **argv) {
 	if (folder.empty()) folder = ".";
 	if (options.scale && options.windowW) return BadUsage("--scale and --window cannot both be given");
 	request.gameFolder = folder;
+	request.usage = kUsage;
 	options.gameFolder = Absolute(folder.c_str());
 
 	std::string error;
