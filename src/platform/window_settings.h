@@ -9,7 +9,7 @@
 namespace velmarin::platform {
 
 struct WindowSettings {
-	Size logical;  // the logical screen (strip included) the size was chosen for
+	Size logical;  // the game's screen (the picture, without the strip) the size was chosen for
 	Size size;     // the window's client size in points
 	int x = 0, y = 0;
 	bool operator==(const WindowSettings &) const = default;
