@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/engine.h"
 #include "app/shell.h"
 #include "diagnostics/checker.h"
 #include "platform/platform.h"
+#include "platform/window_fit.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ const char kUsage[] =
 	"                      click, rclick, key NAME, keydown NAME, keyup NAME, move X Y,\n"
 	"                      wheel N, wait MS, answer yes|no|ok|cancel, type TEXT,\n"
 	"                      screenshot FILE.png, command N, quit, debugstep on|off,\n"
-	"                      debugclose, step\n"
+	"                      debugclose, step, pad BUTTON, padaxis AXIS VALUE\n"
 	"                      Events are taken in order at the engine's looks at its\n"
 	"                      message queue (in waits, transitions and the pacing of\n"
 	"                      text); the first look comes when the game first waits,\n"
@@ -54,7 +56,15 @@ const char kUsage[] =
 	"                      define-only commands in the game, missing files; with\n"
 	"                      --headless as JSON lines. Exit 0 none found, 1 some\n"
 	"  --font FILE         draw every face of the script with this font file\n"
-	"  --integer-scale     scale the window's picture by whole factors only\n"
+	"  --scale N           open the window at N times the screen size (default: the\n"
+	"                      largest whole factor that fits 80% of the desktop, or the\n"
+	"                      size the window was left at last time)\n"
+	"  --window WxH        open the window with a client area of W x H points\n"
+	"  --filter sharp|smooth  how the picture is scaled at other than whole factors:\n"
+	"                      sharp keeps whole factors (with black borders), smooth\n"
+	"                      fills the window (default: smooth, and nearest pixels at\n"
+	"                      whole factors); F9 switches while playing\n"
+	"  --integer-scale     the same as --filter sharp\n"
 	"  --audio-out FILE    headless: write every frame of sound played to FILE as a\n"
 	"                      WAV file (44,100 Hz, 16-bit stereo PCM)\n"
 	"  --print-sound       headless: write each sound started, loaded or stopped by a\n"
@@ -65,6 +75,11 @@ const char kUsage[] =
 	"                      ~/.local/share/velmarin/GAME/); reads look there first\n"
 	"  --help              show this text\n"
 	"  --version           show the version\n"
+	"\n"
+	"Keys while playing: F9 switches the scaling filter; F12 or Print Screen saves\n"
+	"a screenshot in $XDG_PICTURES_DIR/velmarin/ (~/Pictures/velmarin/). While the\n"
+	"game itself reads the function keys (a button wait after getfunction), F9 and\n"
+	"F12 are the game's.\n"
 	"\n"
 	"Exit codes: 0 the game ended, 1 a fatal script error, 2 a bad command line or\n"
 	"a start-up failure, 3 the time limit was reached.\n";
@@ -133,6 +148,22 @@ int main(int argc, char **argv) {
 			request.dataDir = Absolute(v);
 		} else if (!std::strcmp(a, "--integer-scale")) {
 			options.integerScale = true;
+		} else if (!std::strcmp(a, "--scale")) {
+			const char *v = value(a);
+			uint32_t n = 0;
+			if (!v || !ParseMs(v, n) || n < 1 || n > 16) return BadUsage("--scale needs a whole factor from 1 to 16");
+			options.scale = static_cast<int>(n);
+		} else if (!std::strcmp(a, "--window")) {
+			const char *v = value(a);
+			std::optional<velmarin::platform::Size> size = v ? velmarin::platform::ParseSize(v) : std::nullopt;
+			if (!size) return BadUsage("--window needs a size such as 1280x960");
+			options.windowW = size->w;
+			options.windowH = size->h;
+		} else if (!std::strcmp(a, "--filter")) {
+			const char *v = value(a);
+			std::optional<velmarin::platform::ScaleFilter> f = v ? velmarin::platform::ParseFilter(v) : std::nullopt;
+			if (!f) return BadUsage("--filter takes sharp or smooth");
+			options.filter = static_cast<int>(*f);
 		} else if (!std::strcmp(a, "--events") || !std::strcmp(a, "--screenshot")) {
 			const char *v = value(a);
 			if (!v) return BadUsage(std::string(a) + " needs a file name");
@@ -152,7 +183,10 @@ int main(int argc, char **argv) {
 	}
 	if (!options.audioOutFile.empty() && !options.headless) return BadUsage("--audio-out needs --headless");
 	if (folder.empty()) folder = ".";
+	if (options.scale && options.windowW) return BadUsage("--scale and --window cannot both be given");
 	request.gameFolder = folder;
+	request.usage = kUsage;
+	options.gameFolder = Absolute(folder.c_str());
 
 	std::string error;
 	if (check) {

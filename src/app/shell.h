@@ -18,6 +18,7 @@ struct RunRequest {
 	bool noStatementCache = false;  // --no-statement-cache: every statement read from the text
 	std::string fontFile;  // host path: every face drawn with this file
 	std::string dataDir;   // host path (--data-dir); empty: chosen at start
+	const char *usage = nullptr;  // shown after the error when a window run finds no script
 };
 
 int RunEngine(Engine &e, const RunRequest &request);

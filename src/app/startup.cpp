@@ -72,6 +72,8 @@ int StartAndRun(Engine &e, const RunRequest &request) {
 	if (!GameHasScript()) {
 		platform::StartupError("the game folder \"" + request.gameFolder +
 		                       "\" holds no script (no 0.txt ... 99.txt, 00.txt ... 09.txt, velmscn.zat or velmscn.dat)");
+		// Started by a person in the wrong folder: what the program takes.
+		if (request.usage && !platform::IsHeadless()) std::fputs(request.usage, stderr);
 		return 2;
 	}
 	if (!platform::LockGameFolder()) {

@@ -195,8 +195,13 @@ int32_t ButtonWait(Engine &e, ButtonWaitMode mode, std::string_view command) {
 	Hit current;
 	EmitWait(e, command);
 	platform::SetAwaitingInput(true, false);
+	// With the function keys on, F9 and F12 are the script's while it waits.
+	platform::SetScriptReadsFunctionKeys(g.settings.keys.function);
 	struct EndAwaiting {
-		~EndAwaiting() { platform::SetAwaitingInput(false); }
+		~EndAwaiting() {
+			platform::SetAwaitingInput(false);
+			platform::SetScriptReadsFunctionKeys(false);
+		}
 	} endAwaiting;
 	const bool options = HasOptionButtons(e) && !selectMode;
 	auto finish = [&](int32_t result) {

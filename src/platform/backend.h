@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/window_fit.h"
 
 namespace velmarin::platform {
 
@@ -64,6 +65,7 @@ struct PlatformState {
 	std::vector<HeldOverlay> overlays;
 	bool stepBoxOpen = false;  // headless: until a scripted `step`
 	bool toolWindowOpen = false;
+	bool scriptReadsFunctionKeys = false;
 };
 
 PlatformState &State();
@@ -77,7 +79,11 @@ void SdlCloseAudio();
 void QueueHostMessage(const Message &message);
 // Writes one JSON line to stdout; values are UTF-8.
 void EmitJsonUtf8(std::string_view type, const std::vector<std::pair<std::string, std::string>> &fields);
+// Written whole or not at all.
 bool WritePng(const std::string &hostPath, const WindowImage &image);
+// The screenshot key: writes what the window shows under the pictures
+// folder and says where on stderr; the path, or empty when it could not.
+std::string SaveScreenshotKeyPicture();
 // The host's local date and time.
 LocalTime HostLocalTime();
 // The SDL back end's tool window (sdl/tool_window.cpp).
@@ -87,8 +93,9 @@ void SdlCloseToolWindow();
 // The SDL back end's menu strip and overlays (sdl/menu_bar.cpp).
 void SdlSetMenuStrip(const FrameView *strip, bool fullScreenOverlay);
 void SdlSetOverlays(const std::vector<Overlay> &overlays);
-// Draws the strip and the overlays with the renderer (an SDL_Renderer).
-void SdlDrawMenuLayers(void *renderer);
+// Draws the strip and the overlays with the renderer (an SDL_Renderer),
+// scaled as the logical screen is placed in the output.
+void SdlDrawMenuLayers(void *renderer, const Placement &place, bool nearest);
 // The rows the strip adds above the picture in a window (0 or 20).
 int SdlStripRows();
 // sdl.cpp: the window takes the strip's rows (SdlStripRows) and redraws.

@@ -255,13 +255,17 @@ bool WriteScreenshot(const std::string &hostPath) {
 	return WritePng(hostPath, shown);
 }
 
+void SetScriptReadsFunctionKeys(bool reads) { State().scriptReadsFunctionKeys = reads; }
+bool ScriptReadsFunctionKeys() { return State().scriptReadsFunctionKeys; }
+
 bool WritePng(const std::string &hostPath, const WindowImage &image) {
 	if (image.width <= 0 || image.height <= 0) return false;
-	FILE *f = std::fopen(hostPath.c_str(), "wb");
+	std::string tempPath;
+	FILE *f = CreateFileBeside(hostPath, tempPath);
 	if (!f) return false;
 	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
 	png_infop info = png ? png_create_info_struct(png) : nullptr;
-	bool ok = false;
+	volatile bool written = false;
 	if (png && info && setjmp(png_jmpbuf(png)) == 0) {
 		png_init_io(png, f);
 		png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -270,10 +274,15 @@ bool WritePng(const std::string &hostPath, const WindowImage &image) {
 		for (int y = 0; y < image.height; ++y)
 			png_write_row(png, const_cast<png_bytep>(image.rgb.data() + static_cast<size_t>(y) * image.width * 3));
 		png_write_end(png, info);
-		ok = true;
+		written = true;
 	}
 	png_destroy_write_struct(&png, &info);
-	return std::fclose(f) == 0 && ok;
+	bool ok = std::fclose(f) == 0 && written;
+	if (!ok) {
+		DiscardFileBeside(tempPath);
+		return false;
+	}
+	return ReplaceWithFile(tempPath, hostPath);
 }
 
 // [SECTION] Dialogs and JSON

@@ -31,7 +31,11 @@ struct Options {
 	std::string screenshotFile;  // host path written at exit; empty: none
 	bool printText = false;      // headless: every display-text statement as a JSON line
 	bool printMenu = false;      // the window menu as a JSON line at game and when a mark moves
-	bool integerScale = false;   // window: scale the picture by whole factors only
+	bool integerScale = false;   // window: scale the picture by whole factors only (as filter "sharp")
+	int scale = 0;               // window: the start factor asked for; 0: chosen to fit the desktop
+	int windowW = 0, windowH = 0;  // window: the start client size asked for; 0: none
+	int filter = 0;                // window: 0 auto, 1 sharp, 2 smooth (ScaleFilter)
+	std::string gameFolder;        // host path (absolute): the window's size is remembered per game
 	std::string audioOutFile;    // headless: host path of the WAV file of every frame played
 	bool printSound = false;     // headless: every sound a command starts or stops as a JSON line
 };
@@ -228,6 +232,11 @@ struct Rect {
 void Present(const FrameView &frame, Rect rect);
 // Writes what the window shows now as a PNG. Returns false when it cannot.
 bool WriteScreenshot(const std::string &hostPath);
+// While a wait reads the function keys for the script (a button wait with
+// the function keys on), F9 and F12 are the script's; else the window takes
+// them as its filter and screenshot keys.
+void SetScriptReadsFunctionKeys(bool reads);
+bool ScriptReadsFunctionKeys();
 
 // [SECTION] The window menu's pictures
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Under Xvfb with xdotool, at window scales 2 and 1.5 (and an uneven
+# Under Xvfb with xdotool, at window scales 1.92 and 1.44 (and an uneven
 # letterbox): movemousecursor then getmousepos read back a grid of points
 # exactly; a selection is chosen by the mouse and another by the arrow keys
 # (the pointer lands on the options), a picture-button menu is clicked, and a
@@ -19,6 +19,8 @@ else
 	work=$(mktemp -d)
 	trap 'rm -rf "$work"' EXIT
 	mkdir "$work/game"
+	# The window sizes this test sets are not to be remembered for the player.
+	export XDG_CONFIG_HOME="$work/config"
 fi
 if [ "$inner" = 0 ]; then
 python3 - "$work/game/0.txt" <<'PY'
@@ -104,7 +106,9 @@ if [ "$inner" = 1 ]; then
 	exit
 fi
 status=0
-for size in "1280 960 2 2 0 0" "960 720 1.5 1.5 0 0" "1000 700 1.4583 1.4583 33 0"; do
+# The logical screen is 640x500 (the menu strip's 20 rows above the picture),
+# centred with its aspect kept: scale, then the picture's top left corner.
+for size in "1280 960 1.92 1.92 25.6 38.4" "960 720 1.44 1.44 19.2 28.8" "1000 700 1.4 1.4 52 28"; do
 	# shellcheck disable=SC2086
 	xvfb-run -a -s "-screen 0 1600x1200x24" "$0" --inner "$exe" "$work" $size || status=1
 done

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/pad.h"
 #include "platform/platform.h"
 
 namespace velmarin::platform {
@@ -112,6 +113,22 @@ bool ParseEventLine(const std::string &raw, ScriptedEvent &out, std::string &err
 		if (rest != "yes" && rest != "no" && rest != "ok" && rest != "cancel")
 			return bad("answer takes yes, no, ok or cancel");
 		out.text = rest;
+	} else if (verb == "pad") {
+		out.kind = EventKind::Pad;
+		std::optional<PadButton> button = PadButtonByName(rest);
+		if (!button) return bad("unknown pad button");
+		out.a = static_cast<int>(*button);
+	} else if (verb == "padaxis") {
+		out.kind = EventKind::PadAxis;
+		std::string name;
+		args >> name;
+		std::optional<PadAxis> axis = PadAxisByName(name);
+		if (!axis) return bad("unknown pad axis");
+		out.a = static_cast<int>(*axis);
+		if (!ReadInt(args, out.b) || out.b < -32768 || out.b > 32767)
+			return bad("padaxis needs a value from -32768 to 32767");
+		std::string extra;
+		if (args >> extra) return bad("padaxis takes an axis and a value");
 	} else if (verb == "type") {
 		out.kind = EventKind::Type;
 		out.text = rest;

@@ -7,12 +7,13 @@ namespace velmarin::platform {
 
 enum class EventKind {
 	Click, RClick, Key, KeyDown, KeyUp, Move, Wheel, Wait, Screenshot, Answer, Type, Command, Quit,
-	DebugStep, DebugClose, Step
+	DebugStep, DebugClose, Step, Pad, PadAxis
 };
 
 struct ScriptedEvent {
 	EventKind kind;
-	int a = 0, b = 0;  // key: virtual key and character; move: x, y; wait: ms; command: number
+	int a = 0, b = 0;  // key: virtual key and character; move: x, y; wait: ms; command: number;
+	                   // pad: button; padaxis: axis, value
 	std::string text;  // screenshot: host path; answer: yes|no|ok|cancel; type: the text (UTF-8)
 	int line = 0;
 	bool timed = false;  // input event with a `wait` between it and the input event before it

@@ -17,6 +17,8 @@
 //   type TEXT                        for the next input dialog or text field
 //   debugstep on|off | debugclose    the debug window's box and close box, at the next look
 //   step                             closes the step box, once one is open
+//   pad BUTTON                       a controller button pressed, as click and key (pad.h)
+//   padaxis AXIS VALUE               a controller stick or trigger moved, at the next look
 // Boxes and dialogs are written to stdout as JSON lines.
 #include <unistd.h>
 
@@ -33,6 +35,7 @@
 #include "common/sjis.h"
 #include "platform/backend.h"
 #include "platform/headless/events.h"
+#include "platform/pad.h"
 
 namespace velmarin::platform {
 namespace {
@@ -53,6 +56,7 @@ struct HeadlessState {
 	bool timedOut = false;
 	int mouseX = 0, mouseY = 0;
 	int keyUpVk = 0;              // a scripted key still down; 0: none
+	int padUpButton = -1;         // a scripted pad button still down; -1: none
 	uint32_t keyUpDueMs = 0;      // when it comes up
 	uint32_t inputNotBeforeMs = 0;  // the next click or key waits for this
 };
@@ -114,7 +118,7 @@ void PostKey(int vk, int ch, uint32_t now) {
 // trap takes scripted clicks one after another. (Keys and right clicks that a
 // loop which never waits leaves in the queue hold nothing up.)
 bool InputStillQueued() {
-	if (H().keyUpVk) return true;
+	if (H().keyUpVk || H().padUpButton >= 0) return true;
 	for (const Message &m : State().queue)
 		if (m.type == MsgType::LButtonUp) return true;
 	return false;
@@ -131,17 +135,29 @@ void HPumpHost() {
 		QueueHostMessage(Message{MsgType::KeyUp, h.keyUpVk});
 		h.keyUpVk = 0;
 	}
+	if (h.padUpButton >= 0 && static_cast<int32_t>(now - h.keyUpDueMs) >= 0) {
+		PadButtonChanged(static_cast<PadButton>(h.padUpButton), false);
+		h.padUpButton = -1;
+	}
+	PadTick(now);
 	while (h.next < h.events.size()) {
 		if (static_cast<int32_t>(now - h.nextDueMs) < 0) break;
 		const ScriptedEvent &ev = h.events[h.next];
 		// A held key is no answer to a wait: keydown and keyup come at the next
 		// look at the queue, so a key held for skipping can be let go while
 		// every wait ends at once.
-		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key;
+		// Of the pad, A and B answer waits as a key or click does; the other
+		// buttons come at the next look once the press before them is over.
+		bool padAnswer =
+		    ev.kind == EventKind::Pad && (ev.a == static_cast<int>(PadButton::A) || ev.a == static_cast<int>(PadButton::B));
+		bool input = ev.kind == EventKind::Click || ev.kind == EventKind::RClick || ev.kind == EventKind::Key || padAnswer;
+		if (ev.kind == EventKind::Pad && !padAnswer &&
+		    (h.keyUpVk || h.padUpButton >= 0 || static_cast<int32_t>(now - h.inputNotBeforeMs) < 0))
+			break;
 		// `step` closes the step box: it waits for one to be open.
 		if (ev.kind == EventKind::Step && !s.stepBoxOpen) break;
 		if (input) {
-			if (h.keyUpVk || static_cast<int32_t>(now - h.inputNotBeforeMs) < 0) break;
+			if (h.keyUpVk || h.padUpButton >= 0 || static_cast<int32_t>(now - h.inputNotBeforeMs) < 0) break;
 			// The pacing of display text takes only input put at a time.
 			bool waitTakes = s.awaitingInput && h.lastInputGeneration != s.awaitGeneration && !(s.pacingText && !ev.timed);
 			bool trapTakes = s.inputArmed && !s.awaitingInput && !InputStillQueued();
@@ -173,6 +189,16 @@ void HPumpHost() {
 			break;
 		case EventKind::DebugClose: QueueHostMessage(Message{MsgType::DebugWindow, kDebugWindowClosed}); break;
 		case EventKind::Step: s.stepBoxOpen = false; break;
+		case EventKind::Pad:
+			// Pressed now and let go 50 ms later, as a scripted key.
+			PadButtonChanged(static_cast<PadButton>(ev.a), true);
+			h.padUpButton = ev.a;
+			h.keyUpDueMs = now + kKeyHoldMs;
+			h.inputNotBeforeMs = now + 2 * kKeyHoldMs;
+			break;
+		case EventKind::PadAxis:
+			PadAxisChanged(static_cast<PadAxis>(ev.a), ev.b);
+			break;
 		case EventKind::Answer:
 		case EventKind::Type:
 			break;  // taken by the boxes and dialogs that ask

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/backend.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace velmarin::platform {
 namespace {
@@ -96,7 +97,7 @@ int SdlStripRows() {
 	return m.haveStrip && !m.stripOverlays ? kMenuStripHeight : 0;
 }
 
-void SdlDrawMenuLayers(void *rendererPtr) {
+void SdlDrawMenuLayers(void *rendererPtr, const Placement &place, bool nearest) {
 	SDL_Renderer *r = static_cast<SDL_Renderer *>(rendererPtr);
 	MenuLayers &m = M();
 	Pending &p = P();
@@ -118,15 +119,24 @@ void SdlDrawMenuLayers(void *rendererPtr) {
 		}
 	}
 	int rows = SdlStripRows();
+	SDL_ScaleMode mode = nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 	if (m.haveStrip && m.strip.texture) {
-		SDL_Rect dst{0, 0, m.strip.w, m.strip.h};
-		SDL_RenderCopy(r, m.strip.texture, nullptr, &dst);
+		SDL_FRect dst = SdlPlaceRect(place, 0, 0, m.strip.w, m.strip.h);
+		SDL_SetTextureScaleMode(m.strip.texture, mode);
+		SDL_RenderCopyF(r, m.strip.texture, nullptr, &dst);
 	}
 	for (const Layer &l : m.overlays) {
 		if (!l.texture) continue;
-		SDL_Rect dst{l.x, l.y + rows, l.w, l.h};
-		SDL_RenderCopy(r, l.texture, nullptr, &dst);
+		SDL_FRect dst = SdlPlaceRect(place, l.x, l.y + rows, l.w, l.h);
+		SDL_SetTextureScaleMode(l.texture, mode);
+		SDL_RenderCopyF(r, l.texture, nullptr, &dst);
 	}
+}
+
+SDL_FRect SdlPlaceRect(const Placement &place, int x, int y, int w, int h) {
+	float sx = place.logical.w > 0 ? static_cast<float>(place.w) / place.logical.w : 1.0f;
+	float sy = place.logical.h > 0 ? static_cast<float>(place.h) / place.logical.h : 1.0f;
+	return SDL_FRect{place.x + x * sx, place.y + y * sy, w * sx, h * sy};
 }
 
 }  // namespace velmarin::platform

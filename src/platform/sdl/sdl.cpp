@@ -1,16 +1,22 @@
 // platform/sdl/sdl.cpp: the window back end over SDL2.
 //
-// The window keeps the engine's logical screen size; the player may resize it
-// and the picture is scaled with its aspect ratio kept (letterboxed), mouse
-// positions mapped back to the logical screen by SDL.
+// The logical screen (the picture and the menu strip's rows) is scaled into
+// the window with its aspect kept: at start by the largest whole factor that
+// fits the desktop (or as asked, or as the player left it last time), then as
+// the player resizes. The picture is drawn at the drawable's pixel density and
+// mouse positions are mapped back through the same placement.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "platform/backend.h"
+#include "platform/pad.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/window_settings.h"
 
 namespace velmarin::platform {
 
@@ -26,6 +32,15 @@ struct SdlState {
 	int width = 0, height = 0;
 	bool timedOut = false;
 	SDL_Cursor *cursor = nullptr;
+	ScaleFilter filter = ScaleFilter::Auto;
+	Placement place;             // where the logical screen was drawn last
+	int factor = 1;              // the whole factor the window keeps while the strip comes and goes
+	std::optional<Size> kept;    // a client size kept instead (--window, remembered, the player's)
+	Size placed;                 // the client size the engine set last
+	uint32_t placedAtMs = 0;     // when it placed the window last
+	bool playerChanged = false;  // the player resized or moved the window
+	std::string settingsPath;
+	std::optional<WindowSettings> remembered;
 };
 
 SdlState &S() {
@@ -87,16 +102,115 @@ int CharacterOf(SDL_Keycode k) {
 	return 0;
 }
 
+Size LogicalScreen() { return Size{S().width, S().height + SdlStripRows()}; }
+
 void Redraw() {
 	SdlState &s = S();
 	if (!s.renderer) return;
 	SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
 	SDL_RenderClear(s.renderer);
+	Size out;
+	if (SDL_GetRendererOutputSize(s.renderer, &out.w, &out.h) != 0) return;
+	s.place = PlaceScreen(out, LogicalScreen(), s.filter);
+	bool nearest = NearestSampling(s.place, s.filter);
 	// The menu strip's rows sit above the picture in a window.
-	SDL_Rect picture{0, SdlStripRows(), s.width, s.height};
-	if (s.texture) SDL_RenderCopy(s.renderer, s.texture, nullptr, &picture);
-	SdlDrawMenuLayers(s.renderer);
+	SDL_FRect picture = SdlPlaceRect(s.place, 0, SdlStripRows(), s.width, s.height);
+	if (s.texture) {
+		SDL_SetTextureScaleMode(s.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+		SDL_RenderCopyF(s.renderer, s.texture, nullptr, &picture);
+	}
+	SdlDrawMenuLayers(s.renderer, s.place, nearest);
 	SDL_RenderPresent(s.renderer);
+}
+
+// Window points to output pixels: the drawable's density.
+void PointsPerPixel(double &rx, double &ry) {
+	SdlState &s = S();
+	int ww = 0, wh = 0, ow = 0, oh = 0;
+	SDL_GetWindowSize(s.window, &ww, &wh);
+	SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+	rx = ww > 0 && ow > 0 ? static_cast<double>(ow) / ww : 1.0;
+	ry = wh > 0 && oh > 0 ? static_cast<double>(oh) / wh : 1.0;
+}
+
+// The logical client position under window point (wx, wy): the point's
+// centre through the placement, less the strip's rows.
+void WindowToClient(int wx, int wy, int &cx, int &cy) {
+	SdlState &s = S();
+	if (!s.window || !s.renderer) {
+		cx = wx, cy = wy;
+		return;
+	}
+	double rx, ry;
+	PointsPerPixel(rx, ry);
+	int lx, ly;
+	OutputToLogical(s.place, (wx + 0.5) * rx, (wy + 0.5) * ry, lx, ly);
+	cx = lx;
+	cy = ly - SdlStripRows();
+}
+
+// The window's client size for a logical screen, as asked or remembered or fitted.
+Size ChooseClientSize() {
+	SdlState &s = S();
+	const Options &o = State().options;
+	Size logical = LogicalScreen();
+	if (s.kept) return *s.kept;
+	SDL_Rect usable{0, 0, 1024, 768};
+	int display = s.window ? std::max(0, SDL_GetWindowDisplayIndex(s.window)) : 0;
+	if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+	SizeRequest request;
+	request.window = Size{o.windowW, o.windowH};
+	request.scale = o.scale;
+	if (s.remembered && s.remembered->logical == Size{s.width, s.height}) request.remembered = s.remembered->size;
+	// The menu bar's rows are always counted in the fit, whether shown yet or not.
+	s.factor = request.scale > 0 ? request.scale
+	                             : StartFactor(Size{s.width, s.height + kMenuStripHeight}, Size{usable.w, usable.h});
+	Size fitted = StartWindowSize(Size{logical.w, logical.h}, Size{usable.w, usable.h}, request);
+	if (request.scale <= 0 && !(request.window.w > 0) && !request.remembered)
+		fitted = Size{logical.w * s.factor, logical.h * s.factor};
+	if (request.window.w > 0 || request.remembered) s.kept = fitted;
+	return fitted;
+}
+
+void PlaceWindow(bool centre) {
+	SdlState &s = S();
+	Size size = ChooseClientSize();
+	SDL_SetWindowSize(s.window, size.w, size.h);
+	s.placed = size;
+	s.placedAtMs = SDL_GetTicks();
+	if (s.remembered && s.kept && s.remembered->size == *s.kept) {
+		// Back where the player left it, when that is still on a display.
+		SDL_Rect b;
+		for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+			if (SDL_GetDisplayBounds(i, &b) == 0 && s.remembered->x >= b.x && s.remembered->y >= b.y &&
+			    s.remembered->x < b.x + b.w && s.remembered->y < b.y + b.h) {
+				SDL_SetWindowPosition(s.window, s.remembered->x, s.remembered->y);
+				return;
+			}
+	}
+	if (centre) SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void NextFilter() {
+	SdlState &s = S();
+	// From the default, the filter the picture does not show now.
+	if (s.filter == ScaleFilter::Auto) s.filter = s.place.whole ? ScaleFilter::Smooth : ScaleFilter::Sharp;
+	else s.filter = s.filter == ScaleFilter::Sharp ? ScaleFilter::Smooth : ScaleFilter::Sharp;
+	std::fprintf(stderr, "velmarin: scaling filter %s\n", FilterName(s.filter));
+	Redraw();
+}
+
+// F9 and F12 are the window's unless the script reads the function keys now;
+// Print Screen is always the window's. True when the key was taken.
+bool WindowKey(const SDL_KeyboardEvent &key) {
+	SDL_Keycode k = key.keysym.sym;
+	bool functionKey = k == SDLK_F9 || k == SDLK_F12;
+	if (k != SDLK_PRINTSCREEN && !(functionKey && !ScriptReadsFunctionKeys())) return false;
+	if (key.type == SDL_KEYDOWN && !key.repeat) {
+		if (k == SDLK_F9) NextFilter();
+		else SaveScreenshotKeyPicture();
+	}
+	return true;
 }
 
 void SPumpHost() {
@@ -105,6 +219,7 @@ void SPumpHost() {
 	while (SDL_PollEvent(&ev)) {
 		if (SdlToolWindowEvent(ev)) continue;
 		if (SdlTextInputEvent(ev)) continue;
+		if (SdlControllerEvent(ev)) continue;
 		switch (ev.type) {
 		case SDL_QUIT: QueueHostMessage(Message{MsgType::Close}); break;
 		case SDL_WINDOWEVENT:
@@ -112,9 +227,19 @@ void SPumpHost() {
 			else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) QueueHostMessage(Message{MsgType::Restored});
 			else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
 				Redraw();
+			if (ev.window.event == SDL_WINDOWEVENT_RESIZED &&
+			    !(SDL_GetWindowFlags(S().window) & SDL_WINDOW_FULLSCREEN_DESKTOP) &&
+			    Size{ev.window.data1, ev.window.data2} != S().placed) {
+				// The player's size is kept from now on, also when the strip comes and goes.
+				S().kept = Size{ev.window.data1, ev.window.data2};
+				S().playerChanged = true;
+			}
+			// Our choice: a move a second after the engine placed the window is the player's.
+			if (ev.window.event == SDL_WINDOWEVENT_MOVED && SDL_GetTicks() - S().placedAtMs > 1000) S().playerChanged = true;
 			break;
 		case SDL_KEYDOWN:
 		case SDL_KEYUP: {
+			if (WindowKey(ev.key)) break;
 			int vk = VirtualKey(ev.key.keysym.sym);
 			if (!vk) break;
 			bool down = ev.type == SDL_KEYDOWN;
@@ -135,12 +260,17 @@ void SPumpHost() {
 			if (ev.button.button == SDL_BUTTON_LEFT) t = down ? MsgType::LButtonDown : MsgType::LButtonUp;
 			else if (ev.button.button == SDL_BUTTON_RIGHT) t = down ? MsgType::RButtonDown : MsgType::RButtonUp;
 			else break;
-			QueueHostMessage(Message{t, 0, ev.button.x, ev.button.y - SdlStripRows()});
+			int cx, cy;
+			WindowToClient(ev.button.x, ev.button.y, cx, cy);
+			QueueHostMessage(Message{t, 0, cx, cy});
 			break;
 		}
-		case SDL_MOUSEMOTION:
-			QueueHostMessage(Message{MsgType::MouseMove, 0, ev.motion.x, ev.motion.y - SdlStripRows()});
+		case SDL_MOUSEMOTION: {
+			int cx, cy;
+			WindowToClient(ev.motion.x, ev.motion.y, cx, cy);
+			QueueHostMessage(Message{MsgType::MouseMove, 0, cx, cy});
 			break;
+		}
 		case SDL_MOUSEWHEEL: {
 			// Away from the player is positive; a flipped (natural) wheel reports it negated.
 			int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
@@ -150,22 +280,28 @@ void SPumpHost() {
 		default: break;
 		}
 	}
+	PadTick(SDL_GetTicks());
 }
 
 void MakeTexture(int width, int height) {
 	SdlState &s = S();
 	if (s.texture) SDL_DestroyTexture(s.texture);
 	s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
-	SDL_RenderSetLogicalSize(s.renderer, width, height + SdlStripRows());
-	SDL_RenderSetIntegerScale(s.renderer, State().options.integerScale ? SDL_TRUE : SDL_FALSE);
 	s.width = width;
 	s.height = height;
 }
 
 void SCreateWindow(int width, int height) {
 	SdlState &s = S();
+	const Options &o = State().options;
+	s.filter = o.integerScale ? ScaleFilter::Sharp : static_cast<ScaleFilter>(o.filter);
+	if (!o.gameFolder.empty()) {
+		std::string root = ConfigRoot();
+		if (!root.empty()) s.settingsPath = WindowSettingsPath(root, o.gameFolder);
+		if (!s.settingsPath.empty() && !o.scale && !o.windowW) s.remembered = LoadWindowSettings(s.settingsPath);
+	}
 	s.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-	                            SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+	                            SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 	if (!s.window) {
 		std::fprintf(stderr, "velmarin: cannot create the window: %s\n", SDL_GetError());
 		return;
@@ -176,14 +312,17 @@ void SCreateWindow(int width, int height) {
 	s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
 	if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
 	MakeTexture(width, height);
+	PlaceWindow(true);
+	SdlOpenControllers();
 }
 
 void SResizeWindow(int width, int height) {
 	SdlState &s = S();
 	if (!s.window) return;
-	SDL_SetWindowSize(s.window, width, height + SdlStripRows());
-	SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 	MakeTexture(width, height);
+	// A new screen size is fitted anew, unless a size was asked for.
+	if (!State().options.windowW) s.kept.reset();
+	PlaceWindow(true);
 	Redraw();
 }
 
@@ -237,8 +376,23 @@ BoxAnswer SMessageBox(BoxKind kind, std::string_view, const std::string &title, 
 	return static_cast<BoxAnswer>(pressed);
 }
 
+// The player's size and position for next time, when the player chose them.
+void RememberWindow() {
+	SdlState &s = S();
+	if (!s.window || s.settingsPath.empty() || (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+	if (!s.playerChanged && !s.remembered) return;
+	WindowSettings w;
+	w.logical = Size{s.width, s.height};
+	SDL_GetWindowSize(s.window, &w.size.w, &w.size.h);
+	SDL_GetWindowPosition(s.window, &w.x, &w.y);
+	if (s.remembered && *s.remembered == w) return;
+	StoreWindowSettings(s.settingsPath, w);
+}
+
 void SStop() {
 	SdlState &s = S();
+	RememberWindow();
+	SdlCloseControllers();
 	if (s.cursor) SDL_FreeCursor(s.cursor);
 	if (s.texture) SDL_DestroyTexture(s.texture);
 	if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -253,7 +407,7 @@ void SSetFullScreen(bool on) {
 	SdlStripRowsChanged();
 }
 
-// The pointer through the letterbox scale: the desktop's pointer less the
+// The pointer through the placement: the desktop's pointer less the
 // window's position, then window to logical coordinates.
 Point SMousePosition() {
 	SdlState &s = S();
@@ -261,25 +415,26 @@ Point SMousePosition() {
 	int gx = 0, gy = 0, wx = 0, wy = 0;
 	SDL_GetGlobalMouseState(&gx, &gy);
 	SDL_GetWindowPosition(s.window, &wx, &wy);
-	float lx = 0, ly = 0;
-	SDL_RenderWindowToLogical(s.renderer, gx - wx, gy - wy, &lx, &ly);
-	return Point{static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly))};
+	Point p;
+	WindowToClient(gx - wx, gy - wy, p.x, p.y);
+	return p;
 }
 
 // Aims at the logical pixel's centre, so the position reads back exactly.
 void SWarpMouse(int x, int y) {
 	SdlState &s = S();
 	if (!s.window || !s.renderer) return;
-	int wx = 0, wy = 0;
-	SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx, &wy);
-	// The window pixel is whole: step it until it maps back into the logical pixel.
+	double rx, ry, ox, oy;
+	PointsPerPixel(rx, ry);
+	LogicalToOutput(s.place, x, y + SdlStripRows(), ox, oy);
+	int wx = static_cast<int>(std::floor(ox / rx)), wy = static_cast<int>(std::floor(oy / ry));
+	// The window point is whole: step it until it maps back into the logical pixel.
 	for (int i = 0; i < 4; ++i) {
-		float lx = 0, ly = 0;
-		SDL_RenderWindowToLogical(s.renderer, wx, wy, &lx, &ly);
-		int rx = static_cast<int>(std::floor(lx)), ry = static_cast<int>(std::floor(ly));
-		if (rx == x && ry == y) break;
-		wx += rx < x ? 1 : rx > x ? -1 : 0;
-		wy += ry < y ? 1 : ry > y ? -1 : 0;
+		int cx, cy;
+		WindowToClient(wx, wy, cx, cy);
+		if (cx == x && cy == y) break;
+		wx += cx < x ? 1 : cx > x ? -1 : 0;
+		wy += cy < y ? 1 : cy > y ? -1 : 0;
 	}
 	SDL_WarpMouseInWindow(s.window, wx, wy);
 }
@@ -294,10 +449,10 @@ bool SSetCursor(const uint8_t *rgba, int width, int height, int hotX, int hotY) 
 		return true;
 	}
 	int factor = 1;
-	if (s.window && s.width > 0 && s.height > 0) {
-		int ww = 0, wh = 0;
-		SDL_GetWindowSize(s.window, &ww, &wh);
-		factor = std::max(1, std::min(ww / s.width, wh / s.height));
+	if (s.window && s.renderer && s.place.logical.w > 0) {
+		double rx, ry;
+		PointsPerPixel(rx, ry);
+		factor = std::max(1, static_cast<int>(s.place.w / rx / s.place.logical.w));
 	}
 	SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, width * factor, height * factor, 32, SDL_PIXELFORMAT_RGBA32);
 	if (!surface) return false;
@@ -334,9 +489,11 @@ const Backend *SdlBackend(std::string &error) {
 void SdlStripRowsChanged() {
 	SdlState &s = S();
 	if (!s.window) return;
-	if (!(SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
-		SDL_SetWindowSize(s.window, s.width, s.height + SdlStripRows());
-	SDL_RenderSetLogicalSize(s.renderer, s.width, s.height + SdlStripRows());
+	if (!(SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+		Size size = s.kept ? *s.kept : Size{s.width * s.factor, (s.height + SdlStripRows()) * s.factor};
+		SDL_SetWindowSize(s.window, size.w, size.h);
+		s.placed = size;
+	}
 	Redraw();
 }
 
