@@ -43,6 +43,7 @@ struct MoviePlayer::Impl {
 	AVPixelFormat swsFormat = AV_PIX_FMT_NONE;
 	SwrContext *swr = nullptr;
 	bool swrReady = false;
+	int swrInFormat = -1, swrInRate = 0, swrInChannels = 0;  // the form it was set up for
 	bool monoSound = false;
 
 	FrameClock clock;
@@ -267,6 +268,15 @@ void MoviePlayer::Impl::TakeVideoFrame(AVFrame *f) {
 }
 
 void MoviePlayer::Impl::TakeSoundFrame(AVFrame *f) {
+	if (f && f->sample_rate <= 0) return;  // a frame that cannot be resampled is skipped
+	if (f && swrReady &&
+	    (f->format != swrInFormat || f->sample_rate != swrInRate || f->ch_layout.nb_channels != swrInChannels)) {
+		// The sound changed its form mid-stream (channels, rate or sample
+		// format): the resampler starts again for the new form, since one set
+		// up for fewer channels would read planes the frame does not have.
+		swr_free(&swr);
+		swrReady = false;
+	}
 	if (!swrReady) {
 		AVChannelLayout in;
 		if (f->ch_layout.nb_channels > 0 && f->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
@@ -285,6 +295,9 @@ void MoviePlayer::Impl::TakeSoundFrame(AVFrame *f) {
 			return;
 		}
 		swrReady = true;
+		swrInFormat = f->format;
+		swrInRate = f->sample_rate;
+		swrInChannels = f->ch_layout.nb_channels;
 	}
 	int room = swr_get_out_samples(swr, f ? f->nb_samples : 0);
 	if (room <= 0) return;

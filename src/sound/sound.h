@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/member_stream.h"
 #include "sound/mixer.h"
 #include "sound/pcm.h"
 #include "sound/stream.h"
 #include "sound/worker.h"
-#include "resources/member_stream.h"
 
 namespace velmarin {
 
