@@ -51,6 +51,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kTextKeywords,
 	kDebugKeywords,
 	kSelectionKeywords,
+	kSystemMenuKeywords,
 	kButtonKeywords,
 	kTrapKeywords,
 	kSoundKeywords,

@@ -118,6 +118,7 @@ void RunStatements(Engine &e, bool defineMode) {
 	TagState tags;
 	for (;;) {
 		platform::CountStatement();
+		e.app.loadAbort = false;  // the waits a load ended have ended
 		if (e.app.restartRequest) {
 			EngineReset(e);
 			e.app.restartRequest = false;
