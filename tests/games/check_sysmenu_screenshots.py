@@ -132,6 +132,19 @@ line_in(rel, yes, (255, 255, 0), MENU_999, 'はい highlighted by the Left key')
 line_in(rel, no, (0, 255, 0), MENU_999, 'いいえ')
 background_elsewhere(rel, [question, yes, no], MENU_999)
 
+# twenty-slots: savenumber 25 shows 20 lines, menusetwindow 12,12,0,8 (pitch 12 x 20); the
+# title "【読込】" (8 bytes) at x = 320 - 8 * 12 / 4 = 296, y = 240 - (10 + 1) * 20 = 20; line 1
+# of 32 bytes: x0 = 320 - 32 * 12 / 4 = 224, x1 = 416, y0 = 240 - 9 * 20 = 60. Down then Up:
+# the last line highlighted.
+rel = 'sysmenu/twenty-slots/last.png'
+title = (296, 20, 296 + 4 * 12 - 1, 39)
+lines = [(224, 60 + 20 * i, 416, 79 + 20 * i) for i in range(20)]
+line_in(rel, title, WHITE, MENU_999, 'the title of savename')
+for i, r in enumerate(lines):
+    colour = WHITE if i == 19 else OFF if i == 8 else DISABLED
+    line_in(rel, r, colour, MENU_999, 'slot %d' % (i + 1))
+background_elsewhere(rel, [title] + lines, MENU_999)
+
 # hide-window: the chip (sprite 5, red, at 0,0) and sprite 3 (green, at 600,0, hidden
 # with the window under mode_mizu) are gone with the window; sprite 20 (yellow, at
 # 0,440) stays; the rest is the scene itself.
