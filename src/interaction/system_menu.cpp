@@ -269,13 +269,8 @@ After SlotAction(Engine &e, bool saving) {
 void SaveLoadDialog(Engine &e, bool saving) {
 	const std::string title = Sj(saving ? "セーブメニュー" : "ロードメニュー");
 	const std::string button = Sj(saving ? "セーブ" : "ロード");
-	platform::EmitAutomationJson("dialog", {{"name", "\"saveload\""},
-	                                        {"title", platform::JsonString(title)},
-	                                        {"button", platform::JsonString(button)},
-	                                        {"text", platform::JsonString(e.sysmenu.dialogText)},
-	                                        {"value", "\"\""}});
-	// Our choice: in a window the empty list is a message box with the dialog's caption.
-	if (!platform::IsHeadless()) platform::MessageBox(platform::BoxKind::Ok, "dialog", title, e.sysmenu.dialogText);
+	// Our choice: in a window the dialog with its empty list is a message box.
+	platform::ShowSaveLoadDialog(title, button, e.sysmenu.dialogText);
 }
 
 After RunAction(Engine &e, int32_t action, bool fromItems, TextLayer &saved, bool wasShown) {
