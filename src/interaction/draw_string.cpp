@@ -31,6 +31,9 @@ struct CellWriter {
 	bool intoLayer;
 	int glyphMode;
 	bool menu;  // over the darkened screen: a cell is put back from it, not recomposed
+	// Menu mode: the cells written, shown together when the string ends.
+	PixelRect written{};
+	bool anyWritten = false;
 };
 
 bool Intersect(PixelRect &r, const PixelRect &clip) {
@@ -102,7 +105,7 @@ void WriteCell(CellWriter &w, int cx, int cy, uint8_t b1, uint8_t b2) {
 			}
 	}
 	if (w.menu) {
-		RestoreMenuBackground(e, r);
+		RestoreMenuBackground(e, r, false);
 	} else {
 		MarkDirty(e, r.x1, r.y1, r.x2, r.y2);
 		ShowDirtyNow(e);
@@ -125,7 +128,14 @@ void WriteCell(CellWriter &w, int cx, int cy, uint8_t b1, uint8_t b2) {
 		}
 	}
 	// The menu's glyphs are in the display picture too, so a repaint keeps them.
-	if (w.menu && e.scene.display.width == s.width && e.scene.display.height == s.height) CopyRect(e.scene.display, s, on);
+	if (w.menu) {
+		if (e.scene.display.width == s.width && e.scene.display.height == s.height) CopyRect(e.scene.display, s, on);
+		w.written = w.anyWritten ? PixelRect{std::min(w.written.x1, r.x1), std::min(w.written.y1, r.y1),
+		                                     std::max(w.written.x2, r.x2), std::max(w.written.y2, r.y2)}
+		                         : r;
+		w.anyWritten = true;
+		return;
+	}
 	PresentWindow(e, on);
 }
 
@@ -200,6 +210,7 @@ int DrawStringAt(Engine &e, std::string_view text, int32_t &x, int32_t &y, int32
 		++column;
 		if (column + static_cast<int64_t>(CellsKeptTogether(tw, text.substr(i))) >= g.charsPerLine) nextLine();
 	}
+	if (w.anyWritten) PresentWindow(e, w.written);
 	x = 0;
 	if (lineOpen || longest == 0) {
 		if (cellY) ++y;

@@ -56,14 +56,14 @@ void DrawMenuBackground(Engine &e) {
 	RestoreMenuBackground(e, WholeScreen(e));
 }
 
-void RestoreMenuBackground(Engine &e, const PixelRect &r) {
+void RestoreMenuBackground(Engine &e, const PixelRect &r, bool present) {
 	SystemMenuState &m = e.sysmenu;
 	if (m.background.Empty() || m.background.depth != 24) return;
 	if (e.scene.window.width == m.background.width && e.scene.window.height == m.background.height)
 		CopyRect(e.scene.window, m.background, r);
 	if (e.scene.display.width == m.background.width && e.scene.display.height == m.background.height)
 		CopyRect(e.scene.display, m.background, r);
-	PresentWindow(e, r);
+	if (present) PresentWindow(e, r);
 }
 
 namespace {

@@ -84,7 +84,7 @@ void BeginMenuScreen(Engine &e);
 // calls it before its first glyph).
 void DrawMenuBackground(Engine &e);
 // Puts the darkened screen back over the rectangle (a menu line redrawn).
-void RestoreMenuBackground(Engine &e, const PixelRect &r);
+void RestoreMenuBackground(Engine &e, const PixelRect &r, bool present = true);
 
 void CmdRmenu(Engine &e);
 void CmdRlookback(Engine &e);

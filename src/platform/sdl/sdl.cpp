@@ -257,7 +257,8 @@ Point SMousePosition() {
 	SDL_GetWindowPosition(s.window, &wx, &wy);
 	float lx = 0, ly = 0;
 	SDL_RenderWindowToLogical(s.renderer, gx - wx, gy - wy, &lx, &ly);
-	return Point{static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly))};
+	// The menu strip's rows above the picture are not the picture's.
+	return Point{static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly)) - SdlStripRows()};
 }
 
 // Aims at the logical pixel's centre, so the position reads back exactly.
@@ -265,6 +266,7 @@ void SWarpMouse(int x, int y) {
 	SdlState &s = S();
 	if (!s.window || !s.renderer) return;
 	int wx = 0, wy = 0;
+	y += SdlStripRows();  // the picture starts below the menu strip
 	SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx, &wy);
 	// The window pixel is whole: step it until it maps back into the logical pixel.
 	for (int i = 0; i < 4; ++i) {
