@@ -26,6 +26,7 @@ struct AppContext {
 	bool resetPending = false;    // the system call reset: an engine reset at the next check
 	bool reinitRequest = false;   // definereset: the run loop initialises again from step 10
 	bool quit = false;            // the player confirmed closing
+	bool loadAbort = false;       // a slot was loaded inside a wait: every wait ends; cleared by the next statement
 
 	bool reportingFatal = false;  // a fatal report is being made; a second one only ends the run
 	bool environmentRead = false; // the player's environment file was read in this run

@@ -11,6 +11,7 @@
 #include "interaction/waiting.h"
 #include "interaction/buttons.h"
 #include "interaction/selection.h"
+#include "interaction/system_menu.h"
 #include "interaction/traps.h"
 #include "plugins/plugins.h"
 #include "persistence/persistence.h"
@@ -51,6 +52,7 @@ struct Engine {
 	LibraryCache libraries;
 	DebugState debug;
 	Selection selection;
+	SystemMenuState sysmenu;
 	ButtonState buttons;
 	TrapState traps;
 	SoundState sound;

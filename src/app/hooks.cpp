@@ -8,6 +8,10 @@
 #include "persistence/read_history.h"
 #include "persistence/save_slots.h"
 #include "persistence/state_image.h"
+#include "interaction/system_menu.h"
+#include "interaction/window_menu_commands.h"
+#include "text/display_text.h"
+#include "platform/platform.h"
 #include "plugins/plugins.h"
 
 namespace velmarin {
@@ -81,7 +85,13 @@ bool SkipAllowedHere(const Engine &e) {
 	// With read-history skipping on, skipping starts only at text already read.
 	return !e.waits.readSkipOnly || e.persist.readHistory.empty() || IsRead(e, e.script.pos);
 }
-bool OpenSystemMenu(Engine &) { return false; }
+bool OpenSystemMenu(Engine &e) {
+	// The wait that called it has taken its input; the menu's loops take the next.
+	platform::SetAwaitingInput(false);
+	SystemMenu(e, true);
+	return true;
+}
+void ResumeInterruptedWait(Engine &e, int kind) { DisplayText(e, kind == 1 ? "\\" : "@"); }
 int ShowBacklog(Engine &e) { return RunBacklogViewer(e); }
 void PlayOnChannel(Engine &, int64_t, std::string_view) {}
 void StartGame(Engine &e) {
@@ -90,7 +100,7 @@ void StartGame(Engine &e) {
 }
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
-bool MizuHidesOverlays(const Engine &) { return false; }
+bool MizuHidesOverlays(const Engine &e) { return e.sysmenu.windowHidden && e.menu.hideSpritesWithWindow; }
 void PlaySoundOnce(Engine &, int32_t, std::string_view) {}
 const Picture *BltSourcePicture(Engine &) { return nullptr; }
 void MovieSoundStart(Engine &e, bool fullLevel) { StartMovieVoice(e, fullLevel); }

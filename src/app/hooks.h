@@ -52,6 +52,9 @@ bool VoiceIsPlaying(const Engine &e);
 bool SkipAllowedHere(const Engine &e);
 // The right button in a click wait opens the system menu; false when there is none.
 bool OpenSystemMenu(Engine &e);
+// `return` from the right-button subroutine makes the click (kind 0) or page
+// (kind 1) wait it cut short again.
+void ResumeInterruptedWait(Engine &e, int kind);
 // The player hid the text window from the system menu while mode_mizu is
 // on: sprites 0-9, the bars and the number displays are left out.
 bool MizuHidesOverlays(const Engine &e);

@@ -53,6 +53,7 @@ const std::span<const KeywordEntry> kTables[] = {
 	kBacklogKeywords,
 	kDebugKeywords,
 	kSelectionKeywords,
+	kSystemMenuKeywords,
 	kButtonKeywords,
 	kTrapKeywords,
 	kSoundKeywords,

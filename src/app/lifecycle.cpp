@@ -33,6 +33,9 @@ void Reinitialise(Engine &e) {
 	ResetEffectSettings(e.effects);              // 13
 	e.selection = Selection{};                   // 13: colours, sounds, option lists
 	e.buttons = ButtonState{};                   // 13: btnnowindowerase, usewheel, useescspc, mode_hiyori
+	e.sysmenu = SystemMenuState{};               // 13: the menu items, its window and colour
+	e.exec.rightClickMode = kRightHideWindow;    // 13
+	e.persist.slotMenuTexts = DefaultSlotMenuTexts();  // 13
 	SeedRandom(e.random, platform::NowMs());     // 14
 	LoadScript(e);                               // 16
 	SetDefaultStandingPositions(e);              // 17
@@ -73,6 +76,7 @@ void EngineReset(Engine &e) {
 	GotoLabel(e.script, "start");
 	e.calls.game = CallStack::Game{};
 	e.persist.game = Persistence::Game{};  // the save-point flag set
+	e.sysmenu.game = SystemMenuState::Game{};  // rmode 1
 	if (e.archives.archiveMode) BuildArchiveIndex(e.archives);
 }
 

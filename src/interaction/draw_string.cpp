@@ -11,6 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/scene.h"
 #include "interaction/selection.h"
+#include "interaction/system_menu.h"
 #include "text/display_text.h"
 #include "text/font.h"
 
@@ -29,6 +30,10 @@ struct CellWriter {
 	bool direct;                 // also onto the screen
 	bool intoLayer;
 	int glyphMode;
+	bool menu;  // over the darkened screen: a cell is put back from it, not recomposed
+	// Menu mode: the cells written, shown together when the string ends.
+	PixelRect written{};
+	bool anyWritten = false;
 };
 
 bool Intersect(PixelRect &r, const PixelRect &clip) {
@@ -103,8 +108,12 @@ void WriteCell(CellWriter &w, int cx, int cy, uint8_t b1, uint8_t b2) {
 				l.colour[3 * p + 2] = Product(img.colour[q][0], k);
 			}
 	}
-	MarkDirty(e, r.x1, r.y1, r.x2, r.y2);
-	ShowDirtyNow(e);
+	if (w.menu) {
+		RestoreMenuBackground(e, r, false);
+	} else {
+		MarkDirty(e, r.x1, r.y1, r.x2, r.y2);
+		ShowDirtyNow(e);
+	}
 	if (!w.direct) return;
 	Surface &s = e.scene.window;
 	if (s.Empty() || s.depth != 24) return;
@@ -121,6 +130,15 @@ void WriteCell(CellWriter &w, int cx, int cy, uint8_t b1, uint8_t b2) {
 			for (int ch = 0; ch < 3; ++ch)
 				p[ch] = static_cast<uint8_t>(std::min(255, Product(p[ch], keep) + Product(img.colour[q][2 - ch], k)));
 		}
+	}
+	// The menu's glyphs are in the display picture too, so a repaint keeps them.
+	if (w.menu) {
+		if (e.scene.display.width == s.width && e.scene.display.height == s.height) CopyRect(e.scene.display, s, on);
+		w.written = w.anyWritten ? PixelRect{std::min(w.written.x1, r.x1), std::min(w.written.y1, r.y1),
+		                                     std::max(w.written.x2, r.x2), std::max(w.written.y2, r.y2)}
+		                         : r;
+		w.anyWritten = true;
+		return;
 	}
 	PresentWindow(e, on);
 }
@@ -157,7 +175,8 @@ int DrawStringAt(Engine &e, std::string_view text, int32_t &x, int32_t &y, int32
 	const bool layerShown = g.windowLayerOn && g.textVisible && !g.textHidden;
 	CellWriter w{e, m, clip,
 	             {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour)},
-	             menu != nullptr || !layerShown, menu == nullptr, tw.glyphMode};
+	             menu != nullptr || !layerShown, menu == nullptr, tw.glyphMode, menu != nullptr};
+	if (menu) DrawMenuBackground(e);
 	const bool cellX = x >= 0, cellY = y >= 0;
 	const bool wraps = cellX && !menu;
 	int32_t column = cellX ? x : 0;
@@ -195,6 +214,7 @@ int DrawStringAt(Engine &e, std::string_view text, int32_t &x, int32_t &y, int32
 		++column;
 		if (column + static_cast<int64_t>(CellsKeptTogether(tw, text.substr(i))) >= g.charsPerLine) nextLine();
 	}
+	if (w.anyWritten) PresentWindow(e, w.written);
 	x = 0;
 	if (lineOpen || longest == 0) {
 		if (cellY) ++y;

@@ -3,6 +3,7 @@
 #pragma once
 #include "interaction/buttons.h"
 #include "interaction/selection.h"
+#include "interaction/system_menu.h"
 #include "interaction/traps.h"
 #include "script/keywords.h"
 
@@ -22,6 +23,16 @@ inline constexpr KeywordEntry kSelectionKeywords[] = {
 	{"menuselectcolor",  CmdMenuselectcolor,  KeywordScope::DefineOnly},
 	{"selectvoice",      CmdSelectvoice,      KeywordScope::DefineOnly},
 	{"menuselectvoice",  CmdMenuselectvoice,  KeywordScope::DefineOnly},
+};
+
+inline constexpr KeywordEntry kSystemMenuKeywords[] = {
+	// name              handler              scope
+	{"rmenu",            CmdRmenu,            KeywordScope::DefineOnly},
+	{"rlookback",        CmdRlookback,        KeywordScope::DefineOnly},
+	{"roff",             CmdRoff,             KeywordScope::DefineOnly},
+	{"menusetwindow",    CmdMenusetwindow,    KeywordScope::DefineOnly},
+	{"rmode",            CmdRmode,            KeywordScope::Anywhere},
+	{"systemcall",       CmdSystemcall,       KeywordScope::Anywhere},
 };
 
 inline constexpr KeywordEntry kButtonKeywords[] = {

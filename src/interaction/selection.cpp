@@ -112,9 +112,11 @@ void EmitSelection(const Engine &e, const Layout &l, std::string_view command) {
 	}
 	options += "]";
 	rects += "]";
-	platform::EmitAutomationJson("select", {{"command", platform::JsonString(command)},
-	                                        {"options", options},
-	                                        {"rects", rects}});
+	if (l.menu) platform::EmitAutomationJson("sysmenu", {{"options", options}, {"rects", rects}});
+	else
+		platform::EmitAutomationJson("select", {{"command", platform::JsonString(command)},
+		                                        {"options", options},
+		                                        {"rects", rects}});
 }
 
 // A mouse move at the pointer, so the option under it lights up (not under mode_hiyori).
@@ -220,8 +222,11 @@ int RunSelection(Engine &e, const std::vector<std::string> &options, int32_t col
 			}
 			unhighlight();
 			l.highlighted = -1;
+			e.waits.game.interruptedKind = -1;
 			OpenSystemMenu(e);
 			if (e.waits.game.waitInterrupted || WaitMustEnd(e)) return -1;
+			// The menu's own loops waited for input meanwhile.
+			platform::SetAwaitingInput(true, false);
 			// Our choice: the option under the pointer lights up again.
 			PostMouseMoveHere(e);
 			platform::InputNotTaken();

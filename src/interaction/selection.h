@@ -41,6 +41,7 @@ struct MenuLayout {
 	int32_t glyphWidth = 16, glyphHeight = 16;
 	int32_t pitchX = 16, pitchY = 16;
 	int32_t bold = 0, shadow = 0;
+	bool operator==(const MenuLayout &) const = default;
 };
 
 // Writes `text` in `colour` (0xRRGGBB). A position >= 0 is a cell of the

@@ -6,7 +6,8 @@
 
 namespace velmarin {
 
-bool WaitMustEnd(const Engine &e) { return e.app.quit || e.app.restartRequest || e.app.resetPending; }
+bool WaitMustEnd(const Engine &e) { return e.app.quit || e.app.restartRequest || e.app.resetPending || e.app.loadAbort;
+}
 
 bool PumpOneMessage(Engine &e, int sleepMs) {
 	if (sleepMs > 0) platform::SleepMs(static_cast<uint32_t>(sleepMs));

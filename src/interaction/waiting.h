@@ -27,8 +27,8 @@ struct InputState {
 	bool operator==(const InputState &) const = default;
 };
 
-// True when a wait must end at once: the player closed the window, or a
-// restart or reset was asked for.
+// True when a wait must end at once: the player closed the window, a
+// restart or reset was asked for, or a slot was loaded from the system menu.
 bool WaitMustEnd(const Engine &e);
 
 // Takes at most one waiting message and hands it to the window procedure.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/picture.h"
+#include "persistence/slot_menu.h"
 
 namespace velmarin {
 
@@ -50,6 +51,7 @@ struct Persistence {
 	bool errorSaveWritten = false;  // once per report
 	std::string loadgosubLabel;
 	int32_t saveNumber = 9;
+	SlotMenuTexts slotMenuTexts;  // savename; set at initialisation
 	// Global files.
 	bool globalOn = false;
 	bool readHistoryOn = false;  // kidokuskip ran: the bitmap exists

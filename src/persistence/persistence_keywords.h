@@ -2,6 +2,7 @@
 #pragma once
 #include "persistence/global_commands.h"
 #include "persistence/save_commands.h"
+#include "persistence/slot_menu.h"
 #include "script/keywords.h"
 
 namespace velmarin {
@@ -16,6 +17,7 @@ inline constexpr KeywordEntry kPersistenceKeywords[] = {
 	{"errorsave",        CmdErrorsave,      KeywordScope::DefineOnly},
 	{"loadgosub",        CmdLoadgosub,      KeywordScope::DefineOnly},
 	{"savenumber",       CmdSavenumber,     KeywordScope::DefineOnly},
+	{"savename",         CmdSavename,       KeywordScope::DefineOnly},
 	{"savegame",         CmdSavegame,       KeywordScope::Anywhere},
 	{"savegame2",        CmdSavegame2,      KeywordScope::Anywhere},
 	{"loadgame",         CmdLoadgame,       KeywordScope::Anywhere},

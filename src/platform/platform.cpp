@@ -292,6 +292,18 @@ BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view t
 	return B()->messageBox(kind, jsonType, ToUtf8(titleSjis), ToUtf8(textSjis));
 }
 
+void ShowSaveLoadDialog(std::string_view titleSjis, std::string_view buttonSjis, std::string_view textSjis) {
+	if (IsHeadless()) {
+		EmitJsonRaw("dialog", {{"name", "\"saveload\""},
+		                       {"title", JsonString(titleSjis)},
+		                       {"button", JsonString(buttonSjis)},
+		                       {"text", JsonString(textSjis)},
+		                       {"value", "\"\""}});
+		return;
+	}
+	MessageBox(BoxKind::Ok, "dialog", titleSjis, textSjis);
+}
+
 void SetMenuStrip(const FrameView *strip, bool fullScreenOverlay) {
 	if (!IsHeadless()) SdlSetMenuStrip(strip, fullScreenOverlay);
 }

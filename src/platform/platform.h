@@ -287,6 +287,10 @@ enum class BoxAnswer { Ok, Cancel, Yes, No };
 // output ("mesbox", "yesnobox", "okcancelbox", "fatal").
 BoxAnswer MessageBox(BoxKind kind, std::string_view jsonType, std::string_view titleSjis,
                      std::string_view textSjis);
+// The system menu's save/load dialog (an empty list; OK and Cancel only close
+// it): headless a {"type":"dialog","name":"saveload",...} line, closed as OK at
+// once; in a window a message box with the dialog's caption and the text.
+void ShowSaveLoadDialog(std::string_view titleSjis, std::string_view buttonSjis, std::string_view textSjis);
 // The input dialog's press: OK (with the edit line typed, or as it stands),
 // the close box, or (headless) no scripted reply left.
 enum class DialogPress { Ok, Cancel, NoneLeft };

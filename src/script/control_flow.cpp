@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "common/fatal.h"
 #include "common/sjis.h"
 #include "script/operands.h"
@@ -62,6 +63,14 @@ void CmdGosub(Engine &e) {
 	GotoLabel(e.script, label);
 }
 
+void ResumeWaitAfterReturn(Engine &e) {
+	WaitState::Game &w = e.waits.game;
+	if (!w.waitInterrupted) return;
+	w.waitInterrupted = false;
+	// A selection cut short sets no kind: it is not made again.
+	if (w.interruptedKind == 0 || w.interruptedKind == 1) ResumeInterruptedWait(e, w.interruptedKind);
+}
+
 void CmdReturn(Engine &e) {
 	ScriptText &s = e.script;
 	if (!UnwindToReturn(e.calls)) ReportFatalU8("スタックエラー", "returnとgosub文が正しく対応していません。");
@@ -74,8 +83,7 @@ void CmdReturn(Engine &e) {
 		return;
 	}
 	s.pos = e.calls.game.entries[--e.calls.game.depth];
-	// A click or page wait that handed control to a subroutine resumes here
-	// once the text display has its waits.
+	ResumeWaitAfterReturn(e);
 }
 
 void CmdNoreturn(Engine &e) {

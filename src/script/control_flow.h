@@ -7,6 +7,9 @@ struct Engine;
 
 void CmdGoto(Engine &e);
 void CmdGosub(Engine &e);
+// After a return: a click or page wait that the right-button subroutine cut
+// short is made again.
+void ResumeWaitAfterReturn(Engine &e);
 void CmdReturn(Engine &e);
 void CmdNoreturn(Engine &e);
 void CmdRgosub(Engine &e);

@@ -286,6 +286,7 @@ bool RunReturn(Engine &e, const DecodedStatement &d) {
 	}
 	c.game.depth = depth - 1;
 	e.script.pos = c.game.entries[depth - 1];
+	ResumeWaitAfterReturn(e);
 	return true;
 }
 

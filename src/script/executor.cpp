@@ -197,7 +197,8 @@ void RunStatements(Engine &e, bool defineMode) {
 	TagState tags;
 	for (;;) {
 		platform::CountStatement();
-		if (e.app.restartRequest | e.traps.armed) [[unlikely]] {
+		if (e.app.restartRequest | e.traps.armed | e.app.loadAbort) [[unlikely]] {
+			e.app.loadAbort = false;  // the waits a load ended have ended
 			if (e.app.restartRequest) {
 				EngineReset(e);
 				e.app.restartRequest = false;

@@ -210,6 +210,13 @@ void Wait(Writer &wr, int kind, int32_t resumeAt) {
 		return;
 	}
 	ClickWait(e, kind, wr.drawX, wr.drawY);
+	if (e.waits.game.waitInterrupted && TopIsReturn(e.calls)) {
+		// The right-button subroutine returns to the rest of the text, after
+		// the wait it makes again.
+		e.calls.game.entries[static_cast<size_t>(e.calls.game.depth - 1)] = resumeAt;
+		wr.ended = true;
+		return;
+	}
 	if (WaitMustEnd(e)) {
 		wr.ended = true;
 		return;

@@ -180,7 +180,17 @@ void ClickWait(Engine &e, int kind, int cursorX, int cursorY) {
 		if (kind != kWaitNoCursor && !g.autoClick && (e.input.rightClicked || platform::KeyIsDown(platform::kVkEscape))) {
 			while (platform::KeyIsDown(platform::kVkEscape) && !WaitMustEnd(e)) PumpOneMessage(e, 5);
 			e.input.rightClicked = false;
+			// The right-button subroutine takes the cursor away and the wait ends.
+			if (e.exec.rightClickMode == 2) cursor.Restore();
+			g.interruptedKind = kind == kWaitPage ? 1 : 0;
 			OpenSystemMenu(e);
+			if (g.waitInterrupted || WaitMustEnd(e)) {
+				g.waitKind = kWaitNoCursor;
+				return;
+			}
+			// The menu's own loops waited for input meanwhile; this wait takes the next.
+			platform::SetAwaitingInput(true);
+			platform::InputNotTaken();
 		}
 		// The wheel turned away from the player opens the backlog, also under autoclick.
 		if (kind != kWaitNoCursor && handled && e.input.lastMessage == static_cast<int32_t>(platform::MsgType::MouseWheel) &&

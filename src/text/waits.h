@@ -45,7 +45,7 @@ struct WaitState {
 		bool clickValueOn = false;
 		int waitKind = kWaitNoCursor;
 		bool waitInterrupted = false;
-		int interruptedKind = 0;  // 0 click, 1 page
+		int interruptedKind = 0;  // 0 click, 1 page, -1 a selection (nothing to make again)
 		bool textgosubPageWait = false;  // the running textgosub subroutine began at a page wait
 		ClickCursor cursors[2];
 		bool operator==(const Game &) const = default;

@@ -11,6 +11,9 @@
 //   velmscn.zat.txt, velmscn.dat.txt
 //                     a script written as the scrambled single file
 //   files/            copied into the game folder as it is (archives, pictures)
+//   mtimes            lines "NAME YYYY-MM-DD HH:MM": the modification time given
+//                     to a file of the game folder after the copy (the engine
+//                     runs with TZ=UTC0, so it reads these times back as written)
 //   events            the --events file
 //   args              one line of further options (--print-text, --timeout 500, ...);
 //                     GAME stands for the game folder (GAME/sub for a folder in it)
@@ -31,11 +34,13 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -70,6 +75,30 @@ std::vector<std::string> Lines(const std::string &text) {
 	std::string line;
 	while (std::getline(in, line)) lines.push_back(line);
 	return lines;
+}
+
+// The times of the mtimes file, in UTC; false (with a message) on a bad line.
+bool SetModificationTimes(const fs::path &list, const fs::path &game) {
+	for (const std::string &line : Lines(ReadFile(list))) {
+		if (line.empty() || line[0] == '#') continue;
+		char name[256];
+		struct tm tm {};
+		if (std::sscanf(line.c_str(), "%255s %d-%d-%d %d:%d", name, &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+		                &tm.tm_min) != 6) {
+			std::cerr << "mtimes: cannot read \"" << line << "\"\n";
+			return false;
+		}
+		tm.tm_year -= 1900;
+		tm.tm_mon -= 1;
+		struct timespec times[2];
+		times[0].tv_sec = times[1].tv_sec = timegm(&tm);
+		times[0].tv_nsec = times[1].tv_nsec = 0;
+		if (utimensat(AT_FDCWD, (game / name).c_str(), times, 0) != 0) {
+			std::cerr << "mtimes: cannot set the time of " << name << "\n";
+			return false;
+		}
+	}
+	return true;
 }
 
 // UTF-8 to CP932 for a script; a character with no CP932 form is an error in the case.
@@ -169,6 +198,8 @@ std::string SanitizerReport(const std::string &err) {
 }  // namespace
 
 int main(int argc, char **argv) {
+	// Slot dates are shown in local time: every run reads them in UTC.
+	setenv("TZ", "UTC0", 1);
 	bool rowMode = argc == 6 && std::string(argv[1]) == "--row";
 	if (argc != 4 && !rowMode) {
 		std::cerr << "usage: game_runner CASE_DIR VELMARIN WORK_DIR\n"
@@ -206,6 +237,7 @@ int main(int argc, char **argv) {
 	fs::create_directories(game);
 	fs::create_directories(run);
 	if (fs::exists(caseDir / "files")) fs::copy(caseDir / "files", game, fs::copy_options::recursive);
+	if (fs::exists(caseDir / "mtimes") && !SetModificationTimes(caseDir / "mtimes", game)) return 1;
 	for (const auto &entry : fs::directory_iterator(caseDir)) {
 		std::string name = entry.path().filename().string();
 		if (!entry.is_regular_file() || !IsScriptName(name)) continue;

@@ -1,4 +1,4 @@
-// The selection loop in menu mode, as the system menu will call it: items
+// The selection loop in menu mode, as the system menu calls it: items
 // centred on the screen by the menu's pitch, the headless line giving their
 // boxes, and a right click cancelling with -1. A layout off by the halving
 // of the longest item or by the centring of the item count shows here.
@@ -34,7 +34,7 @@ TEST(MenuSelection, CentresTheItemsAndCancelsOnARightClick) {
 	EXPECT_EQ(result, -1);
 	// x from 320 - 36 to 320 + 36 - 1; item k from 240 - (3 / 2 - k) * 24.
 	EXPECT_EQ(out,
-	          "{\"type\":\"select\",\"command\":\"rmenu\",\"options\":[\"セーブ\",\"ロード\",\"タイトル\"],"
+	          "{\"type\":\"sysmenu\",\"options\":[\"セーブ\",\"ロード\",\"タイトル\"],"
 	          "\"rects\":[[284,216,355,239],[284,240,355,263],[284,264,355,287]]}\n");
 }
 

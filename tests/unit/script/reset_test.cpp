@@ -42,6 +42,7 @@ const char kScript[] =
 	"waveloop \"snd.wav\"\n"
 	"dwaveloop 3,\"snd.wav\"\n"
 	"saveoff\n"
+	"rmode 0\n"
 	"テキスト\n"
 	"textcommit\n"
 	"ページ\n"
@@ -84,6 +85,7 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	ASSERT_EQ(used->text.game.log.pages.size(), 1u);
 	ASSERT_FALSE(used->text.game.log.currentPage.empty());
 	ASSERT_FALSE(used->text.game.log.loggingOn);
+	ASSERT_EQ(used->sysmenu.game.rightEnabled, 0);
 	EngineReset(*used);
 	auto fresh = StartedEngine(folder);
 
@@ -104,6 +106,8 @@ TEST(EngineReset, LeavesNoPerGameStateBehind) {
 	EXPECT_TRUE(used->scene.game == fresh->scene.game);
 	EXPECT_TRUE(used->sound.game == fresh->sound.game);
 	EXPECT_TRUE(used->persist.game == fresh->persist.game);
+	EXPECT_TRUE(used->sysmenu.game == fresh->sysmenu.game);
+	EXPECT_TRUE(used->sysmenu == fresh->sysmenu);
 	EXPECT_TRUE(used->text == fresh->text);
 	EXPECT_TRUE(used->scene == fresh->scene);
 	EXPECT_TRUE(used->input == fresh->input);
