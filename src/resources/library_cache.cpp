@@ -15,10 +15,7 @@ std::string SharedObjectPath(std::string_view dllPathSjis) {
 	if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
 		name += ".so";  // as Windows adds ".dll" to a name without an extension
 	} else {
-		std::string tail = name.substr(dot);
-		for (char &c : tail)
-			if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-		if (tail == ".dll" || tail == ".spi") name.replace(dot, std::string::npos, ".so");
+		name.replace(dot, std::string::npos, ".so");  // .dll, .spi or any other
 	}
 	std::optional<std::string> host = platform::ResolveGameFile(name);
 	if (!host) return {};

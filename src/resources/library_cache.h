@@ -22,9 +22,10 @@ struct LibraryCache {
 	int used = 0;
 };
 
-// The host path of the shared object for a library the script names: the
-// ".dll" or ".spi" ending becomes ".so" (a name without an extension gets
-// ".so"), found in the game folder with case ignored and made absolute.
+// The host path of the shared object for a library the script names: its
+// extension (".dll", ".spi" or any other) becomes ".so" (a name without an
+// extension gets ".so"), found in the game folder with case ignored and made
+// absolute.
 // Empty when there is no such file.
 std::string SharedObjectPath(std::string_view dllPathSjis);
 

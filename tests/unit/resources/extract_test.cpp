@@ -131,6 +131,9 @@ TEST_F(Extract, LibrariesAreLookedForAsSharedObjectsBesideTheDll) {
 	// Susie plug-ins end in .spi; a name without an extension is the .so too.
 	EXPECT_EQ(std::filesystem::path(SharedObjectPath("PLUGINS\\EFFECT.SPI")).filename(), "Effect.SO");
 	EXPECT_EQ(std::filesystem::path(SharedObjectPath("plugins\\effect")).filename(), "Effect.SO");
+	// Any other extension is replaced as well.
+	EXPECT_EQ(std::filesystem::path(SharedObjectPath("plugins\\effect.x86")).filename(), "Effect.SO");
+	EXPECT_EQ(std::filesystem::path(SharedObjectPath("plugins\\effect.so")).filename(), "Effect.SO");
 	EXPECT_EQ(SharedObjectPath("plugins.so\\effect.txt"), "");
 }
 
