@@ -169,3 +169,18 @@ lsp 6,"*0"
 print 1
 end
 ''', args='--screenshot end.png', files={'two.bmp': (80, 20, two_cells)})
+
+plugin_case('kro-get-file', ''';mode320
+; KROGetFile finds a member of arc.kro: found, the archive's path in the game
+; folder, the member's unpacked size (86), an offset into the archive.
+*define
+game
+*start
+exec_dll "plug.dll/kro"
+end
+''')
+import shutil
+_here = os.path.dirname(os.path.abspath(__file__))
+os.makedirs(os.path.join(_here, 'plugins', 'kro-get-file', 'files'), exist_ok=True)
+shutil.copyfile(os.path.join(_here, 'interaction', 'mousecursor-archived', 'files', 'arc.kro'),
+                os.path.join(_here, 'plugins', 'kro-get-file', 'files', 'arc.kro'))

@@ -182,6 +182,15 @@ int32_t VelmPlugInMain(void *instance, VelmDC *window, const char *parameters, i
 		VelmRefreshWindow();
 		return 2;
 	}
+	if (strcmp(parameters, "kro") == 0) {
+		char line[400], archive[300] = "";
+		int32_t offset = -1, size = -1;
+		int32_t found = KROGetFile("inarc.cur", archive, &offset, &size);
+		snprintf(line, sizeof line, "K%d,%s,%d,%s", found, archive, size, offset > 0 ? "offset" : "no-offset");
+		Log(line);
+		WriteLog();
+		return 2;
+	}
 	if (strcmp(parameters, "hosts") == 0) {
 		CallHosts();
 		return 2;
