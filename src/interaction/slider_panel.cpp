@@ -12,18 +12,32 @@ namespace velmarin {
 namespace {
 
 constexpr int kWidth = 300, kCaption = 18, kRow = 34, kTrackX = 90, kTrackW = 150, kButtonW = 60, kButtonH = 20;
+// Upright sliders (the volume dialog): columns side by side, the track
+// kTrackH high from kTrackTop, its top the slider's maximum.
+constexpr int kTrackTop = kCaption + 26, kTrackH = 100;
 
 struct Layout {
 	int x, y, w, h;
 	int buttonX, buttonY;
+	bool upright = false;
+	int columnW = 0;
 };
+
+int ColumnX(const Layout &l, size_t i) { return 10 + static_cast<int>(i) * l.columnW + l.columnW / 2; }
+
+int KnobY(const Slider &s) {
+	if (s.max <= s.min) return kTrackTop;
+	return kTrackTop + static_cast<int>(static_cast<int64_t>(s.max - s.value) * kTrackH / (int64_t{s.max} - s.min));
+}
 
 int RowTop(size_t i) { return kCaption + 8 + static_cast<int>(i) * kRow; }
 
-Layout MakeLayout(const Engine &e, size_t rows) {
+Layout MakeLayout(const Engine &e, size_t rows, bool upright) {
 	Layout l{};
+	l.upright = upright;
 	l.w = std::min(kWidth, e.app.screenWidth);
-	l.h = std::min(RowTop(rows) + kButtonH + 10, e.app.screenHeight);
+	l.h = std::min(upright ? kTrackTop + kTrackH + 30 + kButtonH + 8 : RowTop(rows) + kButtonH + 10, e.app.screenHeight);
+	l.columnW = rows ? (l.w - 20) / static_cast<int>(rows) : 0;
 	l.x = (e.app.screenWidth - l.w) / 2;
 	l.y = (e.app.screenHeight - l.h) / 2;
 	l.buttonX = (l.w - kButtonW) / 2;
@@ -43,7 +57,18 @@ Surface Draw(Engine &e, const Layout &l, const std::string &title, const std::ve
 	PanelFrame(s, 0, 0, l.w, l.h, 0x40);
 	PanelFill(s, 1, 1, l.w - 1, kCaption, 0xC8);
 	PanelText(e, s, title, 6, (kCaption - kPanelGlyph) / 2 + 1);
-	for (size_t i = 0; i < sliders.size(); ++i) {
+	for (size_t i = 0; l.upright && i < sliders.size(); ++i) {
+		// The label above, the track, the knob 15 x 7 at the value, the
+		// distance from the top (the attenuation of a volume) below.
+		const Slider &sl = sliders[i];
+		int cx = ColumnX(l, i), ky = KnobY(sl);
+		if (i < labels.size()) PanelText(e, s, labels[i], cx - PanelTextWidth(labels[i]) / 2, kCaption + 6);
+		PanelFill(s, cx - 1, kTrackTop, cx + 2, kTrackTop + kTrackH + 1, sl.disabled ? 0xA0 : 0x40);
+		PanelFill(s, cx - 7, ky - 3, cx + 8, ky + 4, sl.disabled ? 0xC8 : (i == focus ? 0x30 : 0x70));
+		std::string shown = std::to_string(sl.max - sl.value);
+		PanelText(e, s, shown, cx - PanelTextWidth(shown) / 2, kTrackTop + kTrackH + 10);
+	}
+	for (size_t i = 0; !l.upright && i < sliders.size(); ++i) {
 		const Slider &sl = sliders[i];
 		int top = RowTop(i), mid = top + kRow / 2 - 4;
 		if (i < labels.size()) PanelText(e, s, labels[i], 8, mid - kPanelGlyph / 2);
@@ -67,6 +92,19 @@ int RowAt(size_t rows, int y) {
 	return -1;
 }
 
+// The upright slider column under a panel position, or -1.
+int ColumnAt(const Layout &l, size_t columns, int x, int y) {
+	if (y < kTrackTop - 8 || y > kTrackTop + kTrackH + 8) return -1;
+	for (size_t i = 0; i < columns; ++i)
+		if (x >= ColumnX(l, i) - 10 && x <= ColumnX(l, i) + 10) return static_cast<int>(i);
+	return -1;
+}
+
+int ValueAtY(const Slider &s, int y) {
+	int64_t v = s.max - (int64_t{y} - kTrackTop) * (int64_t{s.max} - s.min) / kTrackH;
+	return static_cast<int>(std::clamp<int64_t>(v, s.min, s.max));
+}
+
 int ValueAt(const Slider &s, int x) {
 	int64_t v = s.min + (int64_t{x} - kTrackX) * (int64_t{s.max} - s.min) / kTrackW;
 	return static_cast<int>(std::clamp<int64_t>(v, s.min, s.max));
@@ -75,8 +113,8 @@ int ValueAt(const Slider &s, int x) {
 }  // namespace
 
 void ShowSliderPanel(Engine &e, const std::string &title, const std::vector<std::string> &labels,
-                     const std::vector<Slider> &sliders) {
-	Layout l = MakeLayout(e, sliders.size());
+                     const std::vector<Slider> &sliders, bool upright) {
+	Layout l = MakeLayout(e, sliders.size(), upright);
 	size_t focus = 0;
 	while (focus < sliders.size() && sliders[focus].disabled) ++focus;
 	Surface s = Draw(e, l, title, labels, sliders, focus);
@@ -84,9 +122,10 @@ void ShowSliderPanel(Engine &e, const std::string &title, const std::vector<std:
 }
 
 void RunSliderPanel(Engine &e, const std::string &title, const std::vector<std::string> &labels,
-                    std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved) {
+                    std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved,
+                    bool upright) {
 	using platform::MsgType;
-	Layout l = MakeLayout(e, sliders.size());
+	Layout l = MakeLayout(e, sliders.size(), upright);
 	size_t focus = 0;
 	while (focus < sliders.size() && sliders[focus].disabled) ++focus;
 	int dragging = -1;
@@ -113,7 +152,15 @@ void RunSliderPanel(Engine &e, const std::string &title, const std::vector<std::
 		switch (m.type) {
 		case MsgType::KeyDown:
 			if (m.param == platform::kVkReturn || m.param == platform::kVkEscape) done = true;
-			else if (focus < sliders.size()) {
+			else if (focus < sliders.size() && upright) {
+				// Left and Right pick a slider; Up moves towards the top.
+				if (m.param == platform::kVkLeft && focus > 0) --focus;
+				else if (m.param == platform::kVkRight && focus + 1 < sliders.size()) ++focus;
+				else if (m.param == platform::kVkUp) set(focus, int64_t{sliders[focus].value} + 1);
+				else if (m.param == platform::kVkDown) set(focus, int64_t{sliders[focus].value} - 1);
+				else if (m.param == platform::kVkPrior) set(focus, int64_t{sliders[focus].value} + 10);
+				else if (m.param == platform::kVkNext) set(focus, int64_t{sliders[focus].value} - 10);
+			} else if (focus < sliders.size()) {
 				if (m.param == platform::kVkUp && focus > 0) --focus;
 				else if (m.param == platform::kVkDown && focus + 1 < sliders.size()) ++focus;
 				else if (m.param == platform::kVkLeft) set(focus, int64_t{sliders[focus].value} - 1);
@@ -123,6 +170,15 @@ void RunSliderPanel(Engine &e, const std::string &title, const std::vector<std::
 			}
 			break;
 		case MsgType::LButtonDown: {
+			if (upright) {
+				int column = ColumnAt(l, sliders.size(), px, py);
+				if (column >= 0 && !sliders[column].disabled) {
+					focus = static_cast<size_t>(column);
+					dragging = column;
+					set(focus, ValueAtY(sliders[focus], py));
+				}
+				break;
+			}
 			int row = RowAt(sliders.size(), py);
 			if (row >= 0 && px >= kTrackX - 6 && px <= kTrackX + kTrackW + 6 && !sliders[row].disabled) {
 				focus = static_cast<size_t>(row);
@@ -132,7 +188,9 @@ void RunSliderPanel(Engine &e, const std::string &title, const std::vector<std::
 			break;
 		}
 		case MsgType::MouseMove:
-			if (dragging >= 0) set(static_cast<size_t>(dragging), ValueAt(sliders[dragging], px));
+			if (dragging >= 0)
+				set(static_cast<size_t>(dragging),
+				    upright ? ValueAtY(sliders[dragging], py) : ValueAt(sliders[dragging], px));
 			break;
 		case MsgType::LButtonUp:
 			if (dragging < 0 && px >= l.buttonX && px < l.buttonX + kButtonW && py >= l.buttonY &&

@@ -15,11 +15,15 @@ namespace velmarin {
 struct Engine;
 
 // `labels` (Shift-JIS) name the sliders; `moved` runs at every change.
+// `upright`: the sliders stand side by side, their top the maximum, each
+// showing its distance from the top (a volume's attenuation); Left and Right
+// pick one, Up and Down (PageUp, PageDown by 10) move it.
 void RunSliderPanel(Engine &e, const std::string &titleSjis, const std::vector<std::string> &labels,
-                    std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved);
+                    std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved,
+                    bool upright = false);
 
 // The panel as it opens, shown over the picture (SetOverlays({}) removes it).
 void ShowSliderPanel(Engine &e, const std::string &titleSjis, const std::vector<std::string> &labels,
-                     const std::vector<Slider> &sliders);
+                     const std::vector<Slider> &sliders, bool upright = false);
 
 }  // namespace velmarin

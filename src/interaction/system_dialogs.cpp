@@ -31,19 +31,19 @@ Slider MakeSlider(int32_t min, int32_t max, int32_t value) {
 
 // Headless the sliders take the next typed list; in a window the player
 // moves them on the drawn panel.
-void TakeTypedValues(Engine &e, const char *titleUtf8, std::vector<const char *> labelsUtf8,
-                     std::vector<Slider> &sliders, const std::function<void(const std::vector<Slider> &)> &moved) {
+void TakeTypedValues(Engine &e, const char *titleUtf8, std::vector<const char *> labelsUtf8, std::vector<Slider> &sliders,
+                     const std::function<void(const std::vector<Slider> &)> &moved, bool upright = false) {
 	std::vector<std::string> labels;
 	for (const char *l : labelsUtf8) labels.push_back(Sj(l));
 	if (platform::IsHeadless()) {
 		if (platform::DialogReplyWaits(true)) {
-			ShowSliderPanel(e, Sj(titleUtf8), labels, sliders);
+			ShowSliderPanel(e, Sj(titleUtf8), labels, sliders, upright);
 			HoldHeadlessPanel(e, true);
 		}
 		if (std::optional<std::string> typed = platform::NextTypedText()) ApplyTypedSliders(sliders, *typed);
 		return;
 	}
-	RunSliderPanel(e, Sj(titleUtf8), labels, sliders, moved);
+	RunSliderPanel(e, Sj(titleUtf8), labels, sliders, moved, upright);
 }
 
 void Closed(const char *name, const std::string &valueSjis) {
@@ -82,9 +82,13 @@ void RunVolumeDialog(Engine &e) {
 	// After delbgmvol the music slider is disabled.
 	if (MusicVolumeFixed(e)) sliders[2].disabled = true;
 	// Applied while they move, and again at closing.
-	TakeTypedValues(e, "ボリューム", {"音声", "効果音", "音楽"}, sliders, [&](const std::vector<Slider> &s) {
-		ApplyVolumes(e, {s[0].value, s[1].value, s[2].value});
-	});
+	// Upright sliders showing the attenuations, the top loudest.
+	TakeTypedValues(
+	    e, "ボリューム", {"音声", "効果音", "音楽"}, sliders,
+	    [&](const std::vector<Slider> &s) {
+		    ApplyVolumes(e, {s[0].value, s[1].value, s[2].value});
+	    },
+	    true);
 	ApplyVolumes(e, {sliders[0].value, sliders[1].value, sliders[2].value});
 	Closed("volume", SliderValues(sliders));
 }

@@ -1,10 +1,8 @@
 #!/usr/bin/env python3
 # Checks the dialog and text field screenshots against the panel drawing
 # rules: the background #336699; a panel is filled grey 240 with a frame of
-# grey 64 and a caption strip of grey 200 (rows 1-17); slider rows 34 px
-# apart from y 26, the track grey 64 on rows mid-1..mid+1 (mid = row top +
-# 13) from x 90 to 239, the knob 7 x 15 at 90 + value x 150 / range (grey 48
-# with the focus, 112 without); the input dialog's edit line white with a
+# grey 64 and a caption strip of grey 200 (rows 1-17); the volume dialog's
+# upright sliders (below); the input dialog's edit line white with a
 # grey-128 frame and a black caret 14 px high; a text field white with a
 # black caret as high as its cell. Run by ctest (label pixels); it fails on a
 # wrong pixel and on a committed screenshot in its area that no check reads.
@@ -46,25 +44,28 @@ def frame(px, py, w, h):
            [(px, y) for y in range(py, py + h)] + [(px + w - 1, y) for y in range(py, py + h)]
 
 
-# shot-volume: three sliders (voicevol 50, sevol 20, music 100): the panel is
-# 300 x (26 + 3 x 34 + 30) = 300 x 158, centred: at (170, 161).
-PX, PY, W, H = 170, 161, 300, 158
+# shot-volume: three upright sliders (voicevol 50, sevol 20, music 100), the
+# top the loudest: the panel is 300 x (44 + 100 + 30 + 20 + 8) = 300 x 202,
+# centred at (170, 139); columns (300 - 20) / 3 = 93 wide from x 10, track
+# centres at 10 + 93 i + 46; the track grey 64, 3 px wide, y 44-144; the knob
+# 15 x 7 centred at y 44 + (100 - level) (grey 48 with the focus, 112 without).
+PX, PY, W, H = 170, 139, 300, 202
 p = shot('shot-volume', 'open.png')
 expect(p, 'volume: the picture around the panel', outside(PX, PY, W, H), BG)
 expect(p, 'volume: the frame', frame(PX, PY, W, H), grey(64))
 expect(p, 'volume: the caption right of the title', box(PX + 100, PY + 1, PX + 298, PY + 17), grey(200))
-for i, value in enumerate((50, 20, 100)):
-    mid = 26 + 34 * i + 13
-    kx = 90 + value * 150 // 100
-    knob = set(box(PX + kx - 3, PY + mid - 7, PX + kx + 3, PY + mid + 7))
-    expect(p, 'volume: slider %d knob at %d' % (i, kx), sorted(knob), grey(48 if i == 0 else 112))
-    track = [pt for pt in box(PX + 90, PY + mid - 1, PX + 239, PY + mid + 1) if pt not in knob]
+for i, level in enumerate((50, 20, 100)):
+    cx = 10 + 93 * i + 46
+    ky = 44 + (100 - level)
+    knob = set(box(PX + cx - 7, PY + ky - 3, PX + cx + 7, PY + ky + 3))
+    expect(p, 'volume: slider %d knob at y %d' % (i, ky), sorted(knob), grey(48 if i == 0 else 112))
+    track = [pt for pt in box(PX + cx - 1, PY + 44, PX + cx + 1, PY + 144) if pt not in knob]
     expect(p, 'volume: slider %d track' % i, track, grey(64))
-    clear = [pt for pt in box(PX + 90, PY + mid - 6, PX + 239, PY + mid - 2) if pt not in knob]
-    expect(p, 'volume: slider %d above its track' % i, clear, grey(240))
-# The close button 60 x 20 at ((300 - 60) / 2, 158 - 28), its label 36 px wide in the middle.
-expect(p, 'volume: the button frame', frame(PX + 120, PY + 130, 60, 20), grey(64))
-expect(p, 'volume: the button left of its label', box(PX + 121, PY + 131, PX + 130, PY + 148), grey(224))
+    clear = [pt for pt in box(PX + cx - 9, PY + 40, PX + cx - 2, PY + 148) if pt not in knob]
+    expect(p, 'volume: slider %d beside its track' % i, clear, grey(240))
+# The close button 60 x 20 at ((300 - 60) / 2, 202 - 28), its label 36 px wide in the middle.
+expect(p, 'volume: the button frame', frame(PX + 120, PY + 174, 60, 20), grey(64))
+expect(p, 'volume: the button left of its label', box(PX + 121, PY + 175, PX + 130, PY + 192), grey(224))
 expect(shot('shot-volume', 'closed.png'), 'volume: gone after closing', box(0, 0, 639, 479)[::3], BG)
 
 # shot-input: 300 x 96 centred at (170, 192); the edit line 220 x 22 at

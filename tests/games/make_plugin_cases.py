@@ -128,3 +128,59 @@ lsp 5,":c/2,0,3;two.bmp",100,100
 exec_dll "plug.dll/hosts"
 end
 ''', args='--screenshot end.png', files={'two.bmp': (80, 20, two_cells), 'dib.bmp': (4, 2, dib)})
+
+plugin_case('blt-sprite-to', ''';mode320
+; DrawClear makes the display picture black; BltSpriteTo copies sprite 5's
+; whole surface (both cells: red, green) to (0, 0) of it.
+*define
+game
+*start
+bg white,1
+lsp 5,":c/2,0,3;two.bmp",100,100
+exec_dll "plug.dll/blt"
+end
+''', args='--screenshot end.png', files={'two.bmp': (80, 20, two_cells)})
+
+plugin_case('draw-bg-and-sp2', ''';mode320
+; DrawBG copies the background into the display picture; DrawSP2 draws
+; sprite 5's cell 0 (40 x 20, red) scaled 200% across, 100% down, centred
+; at (160, 120): x 120-199, y 110-129.
+*define
+game
+*start
+bg white,1
+lsp 5,":c/2,0,3;two.bmp",100,100
+vsp 5,0
+exec_dll "plug.dll/bg"
+end
+''', args='--screenshot end.png', files={'two.bmp': (80, 20, two_cells)})
+
+plugin_case('render-sprite-in-draw', ''';mode320
+; RenderSprite inside Draw composes sprite 5's cell 1 (green) at (10, 10)
+; of the layer's rectangle, clipped to one cell: x 10-49, y 10-29.
+*define
+setlayer 0,0,"plug.dll/render"
+game
+*start
+bg black,1
+lsp 5,":c/2,0,3;two.bmp",100,100
+vsp 5,0
+lsp 6,"*0"
+print 1
+end
+''', args='--screenshot end.png', files={'two.bmp': (80, 20, two_cells)})
+
+plugin_case('kro-get-file', ''';mode320
+; KROGetFile finds a member of arc.kro: found, the archive's path in the game
+; folder, the member's unpacked size (86), an offset into the archive.
+*define
+game
+*start
+exec_dll "plug.dll/kro"
+end
+''')
+import shutil
+_here = os.path.dirname(os.path.abspath(__file__))
+os.makedirs(os.path.join(_here, 'plugins', 'kro-get-file', 'files'), exist_ok=True)
+shutil.copyfile(os.path.join(_here, 'interaction', 'mousecursor-archived', 'files', 'arc.kro'),
+                os.path.join(_here, 'plugins', 'kro-get-file', 'files', 'arc.kro'))

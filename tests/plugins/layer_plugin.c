@@ -34,6 +34,7 @@ int32_t VelmPlugInAbi(void) {
 #endif
 
 static int fatal_in_finalize; /* a layer was initialised with "fatal-finalize" */
+static int render_in_draw;    /* ... with "render": Draw renders sprite 5 */
 static int finalize_calls;
 
 int32_t Initialize(const char *parameters) {
@@ -41,6 +42,7 @@ int32_t Initialize(const char *parameters) {
 	snprintf(line, sizeof line, "I%s", parameters);
 	Log(line);
 	if (strcmp(parameters, "fatal-finalize") == 0) fatal_in_finalize = 1;
+	if (strcmp(parameters, "render") == 0) render_in_draw = 1;
 	return 0;
 }
 
@@ -127,6 +129,11 @@ int32_t Draw(uint8_t *bits, const int32_t *rect) {
 		Log("wrong-bits");
 		return 0;
 	}
+	if (render_in_draw) {
+		/* Sprite 5's cell 1 at (rect + 10), clipped to its own cell. */
+		RenderSprite(5, 1, rect[0] + 10, rect[1] + 10, 255);
+		return 0;
+	}
 	for (y = rect[1]; y < rect[3]; ++y) {
 		uint8_t *row = bits + (size_t)(comp->height - 1 - y) * (size_t)comp->stride;
 		for (x = rect[0]; x < rect[2]; ++x) {
@@ -160,6 +167,29 @@ int32_t VelmPlugInMain(void *instance, VelmDC *window, const char *parameters, i
 		}
 		Log("closed");
 		return 0;
+	}
+	if (strcmp(parameters, "blt") == 0) {
+		/* Black, then sprite 5's whole surface (both cells) at (0, 0). */
+		DrawClear();
+		BltSpriteTo(VelmGetDestDC(), 5);
+		VelmRefreshWindow();
+		return 2;
+	}
+	if (strcmp(parameters, "bg") == 0) {
+		/* The background, then sprite 5's cell 0 doubled across, centred at (160, 120). */
+		DrawBG();
+		DrawSP2(5, 0, 255, 160, 120, 200, 100, 0);
+		VelmRefreshWindow();
+		return 2;
+	}
+	if (strcmp(parameters, "kro") == 0) {
+		char line[400], archive[300] = "";
+		int32_t offset = -1, size = -1;
+		int32_t found = KROGetFile("inarc.cur", archive, &offset, &size);
+		snprintf(line, sizeof line, "K%d,%s,%d,%s", found, archive, size, offset > 0 ? "offset" : "no-offset");
+		Log(line);
+		WriteLog();
+		return 2;
 	}
 	if (strcmp(parameters, "hosts") == 0) {
 		CallHosts();
