@@ -214,7 +214,8 @@ void RunStatements(Engine &e, bool defineMode) {
 			const DispatchMemo &memo = e.exec.dispatchMemo[static_cast<uint32_t>(s.pos) % kDispatchMemoSize];
 			if (memo.pos == s.pos) {
 				if (SavePointDue(e)) {
-					if (CaptureDefersNow(e, memo.deferral)) TakeDeferredSavePoint(e);
+					if (memo.deferral == CaptureDeferral::Always || CaptureDefersNow(e, memo.deferral))
+						TakeDeferredSavePoint(e);
 					else TakeSavePoint(e, false);
 				}
 				if (RunMemoized(e, memo)) {
