@@ -9,7 +9,6 @@
 #include "persistence/save_slots.h"
 #include "persistence/state_image.h"
 #include "interaction/system_menu.h"
-#include "interaction/window_menu_commands.h"
 #include "text/display_text.h"
 #include "platform/platform.h"
 #include "plugins/plugins.h"
@@ -93,7 +92,11 @@ bool OpenSystemMenu(Engine &e) {
 }
 void ResumeInterruptedWait(Engine &e, int kind) { DisplayText(e, kind == 1 ? "\\" : "@"); }
 int ShowBacklog(Engine &e) { return RunBacklogViewer(e); }
-void PlayOnChannel(Engine &, int64_t, std::string_view) {}
+void PlayOnChannel(Engine &e, int64_t channel, std::string_view file) {
+	// Channel numbers outside 0-51 do nothing, as for dwave.
+	if (channel < 0 || channel > INT32_MAX) return;
+	LoadSoundChannel(e, static_cast<int>(channel), std::string(file), 0);
+}
 void StartGame(Engine &e) {
 	WindowMenuAtGame(e);
 	InitializeLayers(e);
@@ -101,8 +104,11 @@ void StartGame(Engine &e) {
 void TraceCommand(Engine &e, std::string_view token) { DebugTraceCommand(e, token); }
 void AfterCommandStatement(Engine &e) { DebugAfterCommand(e); }
 bool MizuHidesOverlays(const Engine &e) { return e.sysmenu.windowHidden && e.menu.hideSpritesWithWindow; }
-void PlaySoundOnce(Engine &, int32_t, std::string_view) {}
-const Picture *BltSourcePicture(Engine &) { return nullptr; }
+void PlaySoundOnce(Engine &e, int32_t channel, std::string_view file) { LoadSoundChannel(e, channel, std::string(file), 0); }
+const Picture *BltSourcePicture(Engine &e) {
+	const Picture &p = e.buttons.game.buttonPicture;
+	return p.tag.empty() ? nullptr : &p;
+}
 void MovieSoundStart(Engine &e, bool fullLevel) { StartMovieVoice(e, fullLevel); }
 void MovieSoundFeed(Engine &e, const int16_t *stereo, size_t frames) { FeedMovieVoice(e, stereo, frames); }
 void MovieSoundEnd(Engine &e) { FinishMovieVoice(e); }

@@ -238,6 +238,10 @@ some(C, 'drawtext.png', 8, 8, 24, 24, lambda i, j, c: c != (0, 0, 0), 'drawtext:
 every(C, 'drawtext.png', 0, 101, 320, 139, lambda i, j, c: c == (0, 0, 0), 'drawtext: cleared below the window')
 
 # -- picture utilities ---------------------------------------------------------------
+# blt: the three cells copied at (0, 0); the cyan cell stretched to 20 x 20 at (100, 100).
+for p, c in (((5, 5), CELLS[0]), ((15, 5), CELLS[1]), ((29, 9), CELLS[2]), ((30, 5), BG), ((5, 10), BG),
+             ((100, 100), CELLS[1]), ((119, 119), CELLS[1]), ((120, 110), BG), ((110, 120), BG), ((99, 99), BG)):
+    expect('sprite/blt', 'blt.png', *p, c)
 U = 'utilities/'
 GIFPAL = [RED, GREEN, BLUE, YELLOW]
 for p in ((0, 0), (9, 9), (10, 0), (25, 15), (39, 29), (5, 25)):

@@ -163,6 +163,13 @@ case('sprite', 'spstr', HEAD + 'bg #404040,1\n'
      'spstr "C10-12 M3,100,50"\nprint 1\n' + HOLD +
      'spstr "p4,1 P5 s0,(se.wav) S1,() c2000 m999,1,1"\nprint 1\n' + HOLD + 'end\n',
      events=hold_events(['before.png', 'program.png', 'cells.png']), files=PICS)
+# The program's s action plays se.wav on channel 0 (a short 8-bit silence).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'sprite', 'spstr', 'files', 'se.wav'), 'wb') as f:
+    data = bytes([128]) * 441
+    f.write(b'RIFF' + (36 + len(data)).to_bytes(4, 'little') + b'WAVEfmt ' + (16).to_bytes(4, 'little') +
+            (1).to_bytes(2, 'little') + (1).to_bytes(2, 'little') + (44100).to_bytes(4, 'little') +
+            (44100).to_bytes(4, 'little') + (1).to_bytes(2, 'little') + (8).to_bytes(2, 'little') +
+            b'data' + len(data).to_bytes(4, 'little') + data)
 plain('spstr-malformed', 'spstr "C1 M2,3"\nend\n')
 plain('spstr-channel', 'spstr "S52,(a.wav)"\nend\n')
 
@@ -197,3 +204,7 @@ case('sprite', 'drawing', HEAD + 'bg #404040,1\n'
      files={'coords.bmp': (10, 6, coords), 'anim.bmp': PICS['anim.bmp'],
             'bands.bmp': (320, 240, lambda x, y: BANDS[(x // 10) % 4])})
 plain('blt-without-button-picture', 'blt 0,0,10,10,0,0\nblt 0,0,10,10,0,0,20,20\nend\n')
+# blt copies from btndef's picture straight to the window, stretched when the
+# sizes differ; the scene is not recomposed, so a wait shows it.
+case('sprite', 'blt', HEAD + 'bg #404040,1\nbtndef "anim.bmp"\nblt 0,0,30,10,0,0\nblt 100,100,20,20,10,0,10,10\n'
+     'wait 1000\nend\n', events=hold_events(['blt.png']), files={'anim.bmp': PICS['anim.bmp']})

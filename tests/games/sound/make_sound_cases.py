@@ -527,6 +527,23 @@ def case_load_and_play():
     c.write()
 
 
+def case_sprite_program_sound():
+    # spstr's S action plays a file once on a sound channel, as dwave does;
+    # an empty name stops the channel.
+    c = Case("spstr-sound")
+    a = tone(900, 9000, 45, channels=1)
+    c.files["m.wav"] = wav_bytes(1, 1, RATE, 16, pcm16(a))
+    c.play(5, 'spstr "S5,(m.wav)"', a)
+    c.expected.append(play_line(5, "m.wav"))
+    c.wait(10)
+    c.play(5, 'spstr "S5,()"', [])
+    c.voices[-1].stop = c.voices[-1].start
+    c.expected.append(action_line(5, "stop"))
+    c.wait(10)
+    c.end_frame = c.end()
+    c.write()
+
+
 def case_wave_channel_and_voices():
     c = Case("wave-and-voices")
     a = tone(1500, 7000, 60)
@@ -1038,6 +1055,7 @@ def main():
     case_mixing_clips()
     case_loop_and_stop()
     case_load_and_play()
+    case_sprite_program_sound()
     case_wave_channel_and_voices()
     case_missing_file()
     case_noloaderror()
