@@ -44,13 +44,20 @@ void DrawMenuBackground(Engine &e) {
 	e.scene.game.dirty.composed = false;
 	const Surface &c = e.scene.composition.surface;
 	m.background = c;
-	const uint8_t mul[3] = {static_cast<uint8_t>(m.menuColour), static_cast<uint8_t>(m.menuColour >> 8),
-	                        static_cast<uint8_t>(m.menuColour >> 16)};  // B, G, R
+	// B, G, R; held in locals so the loop need not read the record again
+	// after each byte it writes.
+	const uint8_t mb = static_cast<uint8_t>(m.menuColour), mg = static_cast<uint8_t>(m.menuColour >> 8),
+	              mr = static_cast<uint8_t>(m.menuColour >> 16);
 	if (m.background.depth == 24) {
-		for (int y = 0; y < m.background.height; ++y) {
-			uint8_t *row = m.background.Row(y);
-			for (int x = 0; x < m.background.width; ++x)
-				for (int ch = 0; ch < 3; ++ch) row[3 * x + ch] = Product(row[3 * x + ch], mul[ch]);
+		const int width = m.background.width, height = m.background.height;
+		for (int y = 0; y < height; ++y) {
+			uint8_t *p = m.background.Row(y);
+			uint8_t *const end = p + 3 * width;
+			for (; p < end; p += 3) {
+				p[0] = Product(p[0], mb);
+				p[1] = Product(p[1], mg);
+				p[2] = Product(p[2], mr);
+			}
 		}
 	}
 	RestoreMenuBackground(e, WholeScreen(e));
