@@ -2,6 +2,7 @@
 #include "text/window_layer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/engine.h"
 #include "graphics/surface.h"
@@ -54,6 +55,13 @@ inline void Darken(uint8_t *p, uint8_t k) {
 	p[2] = Product(p[2], keep);
 }
 
+// True when none of the eight coverage bytes from p has ink.
+inline bool NoCoverage8(const uint8_t *p) {
+	uint64_t v;
+	std::memcpy(&v, p, sizeof v);
+	return v == 0;
+}
+
 void DrawTextLayer(const TextWindow &w, const TextLayer &l, Surface &target, const Clip &c) {
 	if (l.width != target.width || l.height != target.height || l.coverage.empty()) return;
 	const bool shadow = w.game.shadow != 0;
@@ -64,19 +72,30 @@ void DrawTextLayer(const TextWindow &w, const TextLayer &l, Surface &target, con
 		// wholly outside the clip is not drawn, so sx and sy stay ints.
 		const int64_t dx = w.shadeDx, dy = w.shadeDy;
 		if (c.x1 + dx <= c.x2 && c.x2 + dx >= c.x1 && c.y1 + dy <= c.y2 && c.y2 + dy >= c.y1) {
-			for (int y = c.y1; y <= c.y2; ++y)
+			for (int y = c.y1; y <= c.y2; ++y) {
+				const uint8_t *coverage = &l.coverage[layerIndex(0, y)];
 				for (int x = c.x1; x <= c.x2; ++x) {
-					uint8_t k = l.coverage[layerIndex(x, y)];
+					if (x + 8 <= c.x2 + 1 && NoCoverage8(coverage + x)) {
+						x += 7;
+						continue;
+					}
+					uint8_t k = coverage[x];
 					int sx = static_cast<int>(x + dx), sy = static_cast<int>(y + dy);
 					if (k && c.Has(sx, sy)) Darken(target.Row(sy) + 3 * sx, k);
 				}
+			}
 		}
 	}
 	for (int y = c.y1; y <= c.y2; ++y) {
 		uint8_t *row = target.Row(y);
+		const uint8_t *coverage = &l.coverage[layerIndex(0, y)];
 		for (int x = c.x1; x <= c.x2; ++x) {
+			if (x + 8 <= c.x2 + 1 && NoCoverage8(coverage + x)) {
+				x += 7;  // eight pixels without ink
+				continue;
+			}
 			size_t i = layerIndex(x, y);
-			uint8_t k = l.coverage[i];
+			uint8_t k = coverage[x];
 			if (!k) continue;
 			uint8_t *p = row + 3 * x;
 			const uint8_t *t = &l.colour[3 * i];
