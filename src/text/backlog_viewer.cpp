@@ -164,16 +164,8 @@ private:
 	// display text spreads it (the width it adds with rubyon included).
 	size_t Ruby(std::string_view t, size_t i) {
 		const auto &g = w_.game;
-		size_t k = i + 1, slash = std::string_view::npos, close = t.size();
-		while (k < t.size()) {
-			if (t[k] == '/' && slash == std::string_view::npos) slash = k;
-			else if (t[k] == ')') {
-				close = k;
-				break;
-			}
-			k += CharLength(t, k);
-		}
-		if (slash == std::string_view::npos) slash = close;
+		size_t slash, close;
+		FindRubyParts(t, i, slash, close);
 		const int64_t n = static_cast<int64_t>(slash - i - 1) / 2;
 		const int64_t r = slash < close ? static_cast<int64_t>(close - slash - 1) / 2 : 0;
 		int rw = w_.rubyWidth > 0 ? w_.rubyWidth : g.glyphWidth / 2;

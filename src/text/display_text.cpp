@@ -405,18 +405,8 @@ void RubyBegin(Writer &wr) {
 	wr.rubyBaseX = wr.drawX;
 	wr.rubyBaseY = wr.drawY;
 	LogBytes(wr.e, "(");
-	// Find '/' and ')' with the one scanner; a missing '/' gives an empty
-	// reading, a missing ')' ends the ruby at the end of the string.
-	size_t k = wr.i + 1, slash = std::string_view::npos, close = t.size();
-	while (k < t.size()) {
-		if (t[k] == '/' && slash == std::string_view::npos) slash = k;
-		else if (t[k] == ')') {
-			close = k;
-			break;
-		}
-		k += CharLength(t, k);
-	}
-	if (slash == std::string_view::npos) slash = close;
+	size_t slash, close;
+	FindRubyParts(t, wr.i, slash, close);
 	wr.rubySlash = slash;
 	const int n = static_cast<int>((slash - wr.i - 1) / 2);
 	const int r = slash < close ? static_cast<int>((close - slash - 1) / 2) : 0;

@@ -34,6 +34,24 @@ inline size_t CharLength(std::string_view text, size_t i) {
 	return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? (t == '\n' || t == '\r' || t == '\0' ? 1 : 2) : 1;
 }
 
+// The '/' and the ')' of a ruby that opens at `open`, found with the one
+// scanner: a missing '/' gives an empty reading (slash = close), a missing ')'
+// ends the ruby at the end of the text.
+inline void FindRubyParts(std::string_view t, size_t open, size_t &slash, size_t &close) {
+	size_t k = open + 1;
+	slash = std::string_view::npos;
+	close = t.size();
+	while (k < t.size()) {
+		if (t[k] == '/' && slash == std::string_view::npos) slash = k;
+		else if (t[k] == ')') {
+			close = k;
+			break;
+		}
+		k += CharLength(t, k);
+	}
+	if (slash == std::string_view::npos) slash = close;
+}
+
 // True when the full-width character `c` (two bytes) is in the list.
 bool ListHasChar(std::string_view list, std::string_view c);
 
