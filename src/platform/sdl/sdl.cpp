@@ -407,14 +407,36 @@ void SSetFullScreen(bool on) {
 	SdlStripRowsChanged();
 }
 
+// Only some of SDL's video drivers know where the pointer is on the desktop;
+// the others (Wayland, KMS, offscreen, dummy) answer a desktop query with the
+// pointer in the window under it, which is no desktop position.
+bool DesktopPointerKnown() {
+	const char *driver = SDL_GetCurrentVideoDriver();
+	if (!driver) return false;
+	return !std::strcmp(driver, "x11") || !std::strcmp(driver, "windows") || !std::strcmp(driver, "cocoa");
+}
+
 // The pointer through the placement: the desktop's pointer less the
 // window's position, then window to logical coordinates.
 Point SMousePosition() {
 	SdlState &s = S();
 	if (!s.window || !s.renderer) return Point{};
 	int gx = 0, gy = 0, wx = 0, wy = 0;
-	SDL_GetGlobalMouseState(&gx, &gy);
-	SDL_GetWindowPosition(s.window, &wx, &wy);
+	if (DesktopPointerKnown()) {
+		SDL_GetGlobalMouseState(&gx, &gy);
+		SDL_GetWindowPosition(s.window, &wx, &wy);
+	} else {
+		SDL_GetMouseState(&gx, &gy);
+		// Over another of our windows (the tool window): from its place to ours.
+		SDL_Window *over = SDL_GetMouseFocus();
+		if (over && over != s.window) {
+			int ox = 0, oy = 0;
+			SDL_GetWindowPosition(over, &ox, &oy);
+			SDL_GetWindowPosition(s.window, &wx, &wy);
+			gx += ox;
+			gy += oy;
+		}
+	}
 	Point p;
 	WindowToClient(gx - wx, gy - wy, p.x, p.y);
 	return p;
