@@ -113,11 +113,13 @@ void DrawTransformed(Picture &p, Surface &dst, int x, int y, const InverseMap &m
 	PrepareRow(p, row, eightBit);
 	const int bytes = eightBit ? 1 : 3;
 	const bool mask = p.mode == kModeMask;
+	// Offsets from the centre in 64 bits: a centre far off the screen is allowed.
+	const int64_t cx = x, cy = y;
 	for (int dy = box.y1; dy <= box.y2; ++dy) {
 		int first = -1, last = -1;
 		for (int dx = box.x1; dx <= box.x2; ++dx) {
 			int64_t sx, sy;
-			SourcePixel(m, w, h, dx - x, dy - y, sx, sy);
+			SourcePixel(m, w, h, dx - cx, dy - cy, sx, sy);
 			bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
 			if (inside) {
 				if (first < 0) first = dx;
@@ -134,7 +136,7 @@ void DrawTransformed(Picture &p, Surface &dst, int x, int y, const InverseMap &m
 		rs.pixels.resize(static_cast<size_t>(rs.stride));
 		for (int i = 0; i < n; ++i) {
 			int64_t sx, sy;
-			SourcePixel(m, w, h, first + i - x, dy - y, sx, sy);
+			SourcePixel(m, w, h, first + i - cx, dy - cy, sx, sy);
 			const uint8_t *src = s.Row(static_cast<int>(sy)) + bytes * (originX + sx);
 			std::memcpy(rs.pixels.data() + bytes * i, src, static_cast<size_t>(bytes));
 			if (mask) std::memcpy(rs.pixels.data() + 3 * (n + i), src + 3 * w, 3);

@@ -47,6 +47,69 @@ expect('draw-bg-and-sp2', 'end.png', CORNERS[:4] + [(118, 120), (199, 120), (160
 # render-sprite-in-draw: Draw gets the whole screen; cell 1 (green) at (10, 10), 40 x 20, over black.
 expect('render-sprite-in-draw', 'end.png', [(10, 10), (49, 10), (10, 29), (49, 29)], (0, 255, 0))
 expect('render-sprite-in-draw', 'end.png', CORNERS + [(9, 10), (50, 10), (10, 9), (10, 30)], (0, 0, 0))
+
+# -- BltBGTo and DrawBG2 (pictures of make_plugin_cases.py) ----------------------
+import math
+NAVY = (0, 0, 64)
+pat = lambda x, y: (x % 256, y, 40 if x < 256 else 160)
+wide = lambda x, y: (x % 256, y, 20 + 60 * (x // 256))
+PALETTE = [(i, 255 - i, (7 * i) % 256) for i in range(256)]
+pal8 = lambda x, y: PALETTE[(x // 20 + 16 * (y // 15)) % 256]
+
+
+def every_pixel(case, want):
+    """want(x, y) -> colour, or None for a pixel not checked."""
+    global fails
+    rel = 'plugins/' + case + '/end.png'
+    checked.add(rel)
+    img = read_png(G + rel)
+    bad, n = [], 0
+    for y in range(240):
+        for x in range(320):
+            w = want(x, y)
+            if w is None: continue
+            n += 1
+            if img(x, y) != w: bad.append(((x, y), img(x, y), w))
+    if bad: fails += 1
+    print(('ok  ' if not bad else 'FAIL'), rel, n, 'pixels', ('first bad %s' % (bad[0],)) if bad else '')
+
+
+def bg2(draws, source, w, h):
+    """The display picture after DrawFill navy and DrawBG2 of each (x, y,
+    scale x, scale y, angle), later draws over earlier ones: the destination
+    offset turned by -angle and scaled by 100 / scale from the centre
+    (w // 2, h // 2), the nearest source pixel (halves up). A drawn pixel
+    whose source coordinate lies within 0.01 of a half is not checked (16.16
+    stepping may round it either way)."""
+    def want(x, y):
+        colour = NAVY
+        for cx, cy, sx, sy, angle in draws:
+            if sx == 0 or sy == 0: continue
+            r = math.radians(angle)
+            dx, dy = x - cx, y - cy
+            u = w // 2 + (math.cos(r) * dx + math.sin(r) * dy) * 100 / sx
+            v = h // 2 + (-math.sin(r) * dx + math.cos(r) * dy) * 100 / sy
+            near = lambda t: [math.floor(t), math.floor(t) + 1] if abs(t - math.floor(t) - 0.5) < 0.01 else [math.floor(t + 0.5)]
+            inside = [(su, sv) for su in near(u) for sv in near(v) if 0 <= su < w and 0 <= sv < h]
+            if not inside: continue
+            if len(inside) > 1 or len(near(u)) * len(near(v)) > 1: return None
+            colour = source(*inside[0])
+        return colour
+    return want
+
+
+# blt-bg-to: the window holds the background's surface from (0, 0): cell 0 of the 640-wide picture.
+every_pixel('blt-bg-to', wide)
+every_pixel('draw-bg2', bg2([(80, 60, 50, 50, 0), (240, 60, -50, 50, 0), (80, 180, 25, 25, 90),
+                             (240, 180, 50, 50, 30), (160, 120, 0, 100, 0)], pat, 320, 240))
+# The mirrored copy leaves x = 160 navy: source 160 - 2 * (160 - 240) = 320 lies outside.
+expect('draw-bg2', 'end.png', [(160, 0), (160, 119)], NAVY)
+# DrawBG2 draws the background as one cell: all 640 columns at half width.
+every_pixel('draw-bg2-whole-surface', bg2([(160, 120, 50, 100, 0)], wide, 640, 240))
+# By hand: x = 0 takes column 320 + 2 * (0 - 160) = 0; x = 319 column 638 (red 638 - 512, blue 140).
+expect('draw-bg2-whole-surface', 'end.png', [(0, 0)], (0, 0, 20))
+expect('draw-bg2-whole-surface', 'end.png', [(319, 239)], (126, 239, 140))
+every_pixel('draw-bg2-palette', bg2([(160, 120, 50, 50, 0)], pal8, 320, 240))
 left = unchecked_screenshots(('plugins',), checked)
 for f in left: print('FAIL unchecked screenshot', f)
 raise SystemExit(1 if fails or left else 0)

@@ -184,3 +184,81 @@ _here = os.path.dirname(os.path.abspath(__file__))
 os.makedirs(os.path.join(_here, 'plugins', 'kro-get-file', 'files'), exist_ok=True)
 shutil.copyfile(os.path.join(_here, 'interaction', 'mousecursor-archived', 'files', 'arc.kro'),
                 os.path.join(_here, 'plugins', 'kro-get-file', 'files', 'arc.kro'))
+
+
+# BltBGTo and DrawBG2. pat: 320 x 240, red x % 256, green y, blue 40 or 160
+# (x below or from 256); wide: 640 x 240 in two cells, blue 20, 80, 140 by x // 256.
+def pat(x, y):
+    return (x % 256, y, 40 if x < 256 else 160)
+
+
+def wide(x, y):
+    return (x % 256, y, 20 + 60 * (x // 256))
+
+
+def bmp8(path, w, h, index, palette):
+    """An 8-bit BMP of 256 palette entries; index(x, y) with y from the top."""
+    import struct
+    stride = (w + 3) // 4 * 4
+    rows = b''.join(bytes(index(x, y) for x in range(w)) + b'\0' * (stride - w) for y in range(h - 1, -1, -1))
+    pal = b''.join(bytes([b, g, r, 0]) for r, g, b in palette)
+    hdr = b'BM' + struct.pack('<IHHI', 54 + len(pal) + len(rows), 0, 0, 54 + len(pal))
+    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 0, len(rows), 2835, 2835, 256, 0)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    open(path, 'wb').write(hdr + info + pal + rows)
+
+
+plugin_case('blt-bg-to', ''';mode320
+; BltBGTo copies the background's whole surface (both cells of a 640 x 240
+; picture) to (0, 0) of a DC: clipped to a smaller one, the rest of a larger
+; one untouched; refused for no DC, no bits, a short stride; into the window
+; (cell 0 shows), kept there by result 2.
+*define
+game
+*start
+bg ":c/2,0,3;wide.bmp",1
+exec_dll "plug.dll/bltbg"
+end
+''', args='--screenshot end.png', files={'wide.bmp': (640, 240, wide)})
+
+plugin_case('draw-bg2', ''';mode320
+; DrawBG2 over navy: half size at (80, 60), mirrored across at (240, 60),
+; a quarter turned 90 degrees at (80, 180), half turned 30 degrees at
+; (240, 180), scale 0 at the centre (nothing).
+*define
+game
+*start
+bg "pat.bmp",1
+exec_dll "plug.dll/bg2"
+end
+''', args='--screenshot end.png', files={'pat.bmp': (320, 240, pat)})
+
+plugin_case('draw-bg2-whole-surface', ''';mode320
+; DrawBG2 makes the background one cell: the whole 640 x 240 surface of a
+; two-cell background is drawn at half width, centred (both cells show).
+*define
+game
+*start
+bg ":c/2,0,3;wide.bmp",1
+exec_dll "plug.dll/bg2-whole"
+end
+''', args='--screenshot end.png', files={'wide.bmp': (640, 240, wide)})
+
+
+def pal_index(x, y):
+    return (x // 20 + 16 * (y // 15)) % 256
+
+
+PALETTE = [(i, 255 - i, (7 * i) % 256) for i in range(256)]
+
+plugin_case('draw-bg2-palette', ''';mode320
+; An 8-bit background through its palette: DrawBG2 at half size, centred;
+; BltBGTo into a DC of the plug-in's own.
+*define
+game
+*start
+bg "pal8.bmp",1
+exec_dll "plug.dll/bg2-palette"
+end
+''', args='--screenshot end.png')
+bmp8(os.path.join(_here, 'plugins', 'draw-bg2-palette', 'files', 'pal8.bmp'), 320, 240, pal_index, PALETTE)

@@ -154,6 +154,67 @@ int32_t Message(const char *text, int32_t *value, char *result_text) {
 	return strcmp(text, "quiet") != 0;
 }
 
+/* A DC of the plug-in's own, w x h, stride rounded up to 4, filled with 0xEE. */
+static VelmDC OwnDC(int32_t w, int32_t h) {
+	VelmDC dc;
+	dc.width = w;
+	dc.height = h;
+	dc.stride = (3 * w + 3) / 4 * 4;
+	dc.bits = malloc((size_t)dc.stride * (size_t)h);
+	if (dc.bits) memset(dc.bits, 0xEE, (size_t)dc.stride * (size_t)h);
+	return dc;
+}
+
+/* Logs the pixel at (x, y) from the top of a DC as red,green,blue. */
+static void LogPixel(const VelmDC *dc, int32_t x, int32_t y) {
+	char line[64];
+	const uint8_t *p = dc->bits + (size_t)(dc->height - 1 - y) * (size_t)dc->stride + 3 * (size_t)x;
+	snprintf(line, sizeof line, "(%d,%d)=%d,%d,%d", x, y, p[2], p[1], p[0]);
+	Log(line);
+}
+
+/* BltBGTo into DCs of the plug-in's own (a smaller and a larger one), its
+ * refusals, then into the window. */
+static void BltBackground(void) {
+	char line[64];
+	VelmDC small = OwnDC(100, 50), large = OwnDC(700, 250), none = small, narrow = small;
+	int32_t r;
+	r = BltBGTo(&small);
+	snprintf(line, sizeof line, "small%d", r);
+	Log(line);
+	LogPixel(&small, 0, 0);
+	LogPixel(&small, 99, 49);
+	r = BltBGTo(&large);
+	snprintf(line, sizeof line, "large%d", r);
+	Log(line);
+	LogPixel(&large, 0, 0);
+	LogPixel(&large, 300, 100);
+	LogPixel(&large, 639, 239);
+	LogPixel(&large, 640, 0);
+	LogPixel(&large, 0, 240);
+	none.bits = NULL;
+	narrow.stride = 3 * narrow.width - 1;
+	snprintf(line, sizeof line, "refused%d,%d,%d", BltBGTo(NULL), BltBGTo(&none), BltBGTo(&narrow));
+	Log(line);
+	snprintf(line, sizeof line, "window%d", BltBGTo(VelmGetWindow()));
+	Log(line);
+	free(small.bits);
+	free(large.bits);
+	WriteLog();
+}
+
+/* DrawBG2 over navy: a half-size copy, a mirrored one, a quarter size turned
+ * 90 degrees, a half size turned 30 degrees, and scale 0 (nothing). */
+static void DrawBackground2(void) {
+	DrawFill(0, 0, 64);
+	DrawBG2(80, 60, 50, 50, 0);
+	DrawBG2(240, 60, -50, 50, 0);
+	DrawBG2(80, 180, 25, 25, 90);
+	DrawBG2(240, 180, 50, 50, 30);
+	DrawBG2(160, 120, 0, 100, 0);
+	VelmRefreshWindow();
+}
+
 /* Parameters: the result to give. Fills the window with red and sets the
  * result value to 7 (the text stays). */
 int32_t VelmPlugInMain(void *instance, VelmDC *window, const char *parameters, int32_t *value,
@@ -180,6 +241,35 @@ int32_t VelmPlugInMain(void *instance, VelmDC *window, const char *parameters, i
 		DrawBG();
 		DrawSP2(5, 0, 255, 160, 120, 200, 100, 0);
 		VelmRefreshWindow();
+		return 2;
+	}
+	if (strcmp(parameters, "bltbg") == 0) {
+		BltBackground();
+		return 2;
+	}
+	if (strcmp(parameters, "bg2") == 0) {
+		DrawBackground2();
+		return 2;
+	}
+	if (strcmp(parameters, "bg2-whole") == 0) {
+		/* The whole background (every cell) at half width, centred. */
+		DrawFill(0, 0, 64);
+		DrawBG2(160, 120, 50, 100, 0);
+		VelmRefreshWindow();
+		return 2;
+	}
+	if (strcmp(parameters, "bg2-palette") == 0) {
+		/* Half size, centred, then the picture through its palette into a DC of our own. */
+		VelmDC own = OwnDC(320, 240);
+		DrawFill(0, 0, 64);
+		DrawBG2(160, 120, 50, 50, 0);
+		VelmRefreshWindow();
+		Log(BltBGTo(&own) ? "own1" : "own0");
+		LogPixel(&own, 0, 0);
+		LogPixel(&own, 319, 239);
+		LogPixel(&own, 25, 20);
+		free(own.bits);
+		WriteLog();
 		return 2;
 	}
 	if (strcmp(parameters, "kro") == 0) {

@@ -283,5 +283,32 @@ TEST_F(PictureLoading, NativePicturePluginsReadTheirExtension) {
 	EXPECT_EQ(FatalOf(bad, "pics/bad.tpc"), "エラー: ロード失敗!");
 }
 
+// Picture plug-ins share the one 256-slot library cache: once every slot
+// holds another library, one not loaded yet cannot be, and its picture fails
+// to load as a damaged one does; one loaded before keeps its slot and reads.
+TEST_F(PictureLoading, PicturePluginsShareTheLibraryCacheSlots) {
+	fs::create_directories(dir_ / "plug");
+	fs::copy_file(TEST_PICTURE_PLUGIN, dir_ / "plug" / "IFTPIC.so", fs::copy_options::overwrite_existing);
+	fs::copy_file(TEST_PICTURE_PLUGIN, dir_ / "plug" / "LATE.so", fs::copy_options::overwrite_existing);
+	Write("a.tpc", {'T', 'P', 'I', 'C', 2, 1, 0x12, 0x34, 0x56, 0xFF, 0x00, 0x80});
+	Write("b.tpl", {'T', 'P', 'I', 'C', 2, 1, 0x12, 0x34, 0x56, 0xFF, 0x00, 0x80});
+	e->script.text = std::string("\"plug\\iftpic.dll|tpc\"") + '\0';
+	e->script.pos = 0;
+	CmdSpi(*e);
+	e->script.text = std::string("\"plug\\late.dll|tpl\"") + '\0';
+	e->script.pos = 0;
+	CmdSpi(*e);
+	Picture early;
+	LoadPictureOrJpeg(*e, early, "a.tpc");
+	ASSERT_EQ(test::Colours(early.surface), (std::vector<uint32_t>{0x123456, 0xFF0080}));
+	for (int i = 0; i < kLibrarySlots; ++i) GetPluginProc(e->libraries, "other" + std::to_string(i) + ".dll", "GetPicture");
+	EXPECT_EQ(e->libraries.used, kLibrarySlots);
+	Picture again;
+	LoadPictureOrJpeg(*e, again, "a.tpc");
+	EXPECT_EQ(test::Colours(again.surface), (std::vector<uint32_t>{0x123456, 0xFF0080}));
+	Picture late;
+	EXPECT_EQ(FatalOf(late, "b.tpl"), "エラー: ロード失敗!");
+}
+
 }  // namespace
 }  // namespace velmarin

@@ -3,6 +3,7 @@
 // rounding shifts them, and a missed bounding box cuts corners off.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "graphics/transform.h"
@@ -94,6 +95,27 @@ TEST(TransformedDrawing, DegenerateMapsDrawNothing) {
 	Surface dst = CreateSurface(50, 50);
 	DrawTransformed(p, dst, 25, 25, MatrixMap(1000, 1000, 1000, 1000));
 	for (uint8_t b : dst.pixels) ASSERT_EQ(b, 0);
+}
+
+// A centre far off the screen: the destination offset from it needs 64 bits.
+// A 65536-pixel row mirrored at scale -10,000,000% steps -1/65536 of a source
+// pixel per destination pixel (100 / -10^7 * 65536 = -0.655, rounded to -1).
+// Centred at x = -2^31, destination x (0..7) lies 2^31 + x to its right, so
+// source x = (32768 * 65536 - (2^31 + x) + 32768) >> 16 = (32768 - x) >> 16 = 0:
+// every pixel takes source pixel 0.
+TEST(TransformedDrawing, OffsetsFromAFarCentreDoNotWrap) {
+	Picture p;
+	p.surface = CreateSurface(65536, 1);
+	p.mode = kModeCopy;
+	for (size_t i = 0; i < p.surface.pixels.size(); ++i) p.surface.pixels[i] = 9;
+	uint8_t *first = p.surface.Row(0);
+	first[0] = 3, first[1] = 2, first[2] = 1;
+	Surface dst = CreateSurface(8, 1);
+	DrawTransformed(p, dst, INT32_MIN, 0, ScaleRotateMap(-10000000, 100, 0));
+	for (int x = 0; x < 8; ++x) {
+		const uint8_t *px = dst.Row(0) + 3 * x;
+		EXPECT_EQ(px[0] * 65536 + px[1] * 256 + px[2], 3 * 65536 + 2 * 256 + 1) << "x " << x;
+	}
 }
 
 }  // namespace
