@@ -23,7 +23,14 @@ Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 # The shots and the runs' output are kept in OUT.
 pid=
-trap 'cp "$work"/shots/*.png "$work"/*.jsonl "$work"/*.events "$out"/ 2>/dev/null; [ -z "$pid" ] || kill "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+finish() {
+	set +e
+	[ "$out" = "$work/shots" ] || cp "$work"/shots/*.png "$work"/*.jsonl "$work"/*.events "$out"/ 2>/dev/null
+	[ -z "$pid" ] || kill "$pid" 2>/dev/null
+	kill "$xvfb" 2>/dev/null
+	rm -rf "$work"
+}
+trap finish EXIT
 sleep 1
 kill -0 "$xvfb" 2>/dev/null || { echo "FAIL no Xvfb on $display (in use?)"; exit 1; }
 export DISPLAY=$display
