@@ -1,10 +1,15 @@
 // platform/screenshots.cpp: the screenshot key's pictures, in
-// $XDG_PICTURES_DIR/velmarin/ (~/Pictures/velmarin/), named by game and time.
+// $XDG_PICTURES_DIR/velmarin/ (the variable, else the user-dirs.dirs file of
+// the XDG config folder, else ~/Pictures/velmarin/), named by game and time.
+#include "platform/screenshots.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/host_files.h"
 
 namespace velmarin::platform {
 
@@ -13,7 +18,18 @@ std::string PicturesRoot() {
 	const char *xdg = std::getenv("XDG_PICTURES_DIR");
 	if (xdg && xdg[0] == '/') return std::string(xdg) + "/velmarin";
 	const char *home = std::getenv("HOME");
-	if (home && home[0] == '/') return std::string(home) + "/Pictures/velmarin";
+	const bool hasHome = home && home[0] == '/';
+	const char *config = std::getenv("XDG_CONFIG_HOME");
+	std::string configDir = config && config[0] == '/' ? std::string(config)
+	                        : hasHome                  ? std::string(home) + "/.config"
+	                                                   : std::string();
+	if (!configDir.empty()) {
+		if (std::optional<std::string> dirs = ReadWholeFile(configDir + "/user-dirs.dirs")) {
+			std::string named = PicturesDirFromUserDirs(*dirs, hasHome ? home : "");
+			if (!named.empty()) return named + "/velmarin";
+		}
+	}
+	if (hasHome) return std::string(home) + "/Pictures/velmarin";
 	return std::string();
 }
 
@@ -25,6 +41,33 @@ std::string GameName() {
 	return safe.empty() ? std::string("velmarin") : safe;
 }
 }  // namespace
+
+std::string PicturesDirFromUserDirs(std::string_view text, std::string_view home) {
+	constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+	size_t at = 0;
+	while (at < text.size()) {
+		size_t end = text.find('\n', at);
+		if (end == std::string_view::npos) end = text.size();
+		std::string_view line = text.substr(at, end - at);
+		at = end + 1;
+		while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+		if (line.substr(0, kKey.size()) != kKey) continue;
+		line.remove_prefix(kKey.size());
+		while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+		if (line.size() < 2 || line.front() != '"' || line.back() != '"') return std::string();
+		line = line.substr(1, line.size() - 2);
+		std::string path;
+		if (line.substr(0, 5) == "$HOME" && (line.size() == 5 || line[5] == '/')) {
+			if (home.empty() || home.front() != '/') return std::string();
+			path = std::string(home) + std::string(line.substr(5));
+		} else {
+			path = std::string(line);
+		}
+		while (path.size() > 1 && path.back() == '/') path.pop_back();
+		return !path.empty() && path.front() == '/' ? path : std::string();
+	}
+	return std::string();
+}
 
 std::string SaveScreenshotKeyPicture() {
 	std::string root = PicturesRoot();
