@@ -240,7 +240,9 @@ void MoviePlayer::Impl::ConvertShown() {
 	int w = f->width, h = f->height;
 	if (!Converter(f)) return;
 	int stride = (w * 3 + 31) / 32 * 32;
-	bgr.assign(static_cast<size_t>(stride) * h + 64, 0);
+	// Reused from frame to frame: the converter writes every byte shown.
+	size_t bytes = static_cast<size_t>(stride) * h + 64;
+	if (bgr.size() != bytes) bgr.assign(bytes, 0);
 	Convert(f, bgr.data(), stride);
 	bgrWidth = w;
 	bgrHeight = h;

@@ -14,12 +14,17 @@
 // Checked: the frame counts; the player's frame 137 equals the bare
 // conversion's byte for byte, and both are near the pattern (a mean
 // difference bound, it is lossy); a wrong picture stops with an error.
+//   PlayerStretched:   the player stretching the same frames bilinearly onto
+//                      640 x 480 at (80, 60) of the window picture (checked
+//                      against the stretch of the bare conversion's frame).
 // Goal: PlayerToWindow <= 1.2 x BareDecode.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "graphics/surface.h"
 #include "resources/archive_format.h"
@@ -145,10 +150,22 @@ double PatternError(const velmarin::Surface &w, int k) {
 	return sum / n;
 }
 
-void PlayerToWindow(benchmark::State &state) {
+// The bare conversion of the checked frame stretched onto `rect` of a window
+// (its rows copied top-down first, as the stretch reads them).
+velmarin::Surface ExpectedStretch(const velmarin::MovieRect &rect) {
+	const velmarin::Surface &bare = BareFrame(true);
+	std::vector<uint8_t> topDown(static_cast<size_t>(kW) * 3 * kH);
+	for (int y = 0; y < kH; ++y) std::memcpy(&topDown[static_cast<size_t>(y) * kW * 3], bare.Row(y), kW * 3);
+	velmarin::Surface w = velmarin::CreateSurface(kW, kH);
+	velmarin::StretchFrame(velmarin::FrameImage{topDown.data(), kW, kH, kW * 3}, rect, w);
+	return w;
+}
+
+void RunPlayer(benchmark::State &state, const velmarin::MovieRect &rect) {
 	MoviePath();
 	velmarin::Surface window = velmarin::CreateSurface(kW, kH);
-	const velmarin::MovieRect rect{0, 0, kW, kH};
+	bool whole = rect == velmarin::MovieRect{0, 0, kW, kH};
+	velmarin::Surface expected = whole ? BareFrame(true) : ExpectedStretch(rect);
 	int frames = 0;
 	double error = 0;
 	bool same = true;
@@ -169,9 +186,9 @@ void PlayerToWindow(benchmark::State &state) {
 				++frames;
 			}
 			if (k == kCheckedFrame) {
-				error = PatternError(window, k);
+				if (whole) error = PatternError(window, k);
 				// The bare conversion of the same frame, when it ran first.
-				if (bareConverted && window.pixels != BareFrame(true).pixels) same = false;
+				if (bareConverted && window.pixels != expected.pixels) same = false;
 			}
 		}
 	}
@@ -179,12 +196,18 @@ void PlayerToWindow(benchmark::State &state) {
 	if (error > 12) state.SkipWithError("the converted picture is not the pattern");
 	if (!same) state.SkipWithError("the player's picture differs from the bare conversion's");
 	PerFrame(state);
-	state.counters["pattern error"] = error;
+	if (whole) state.counters["pattern error"] = error;
 }
+
+void PlayerToWindow(benchmark::State &state) { RunPlayer(state, velmarin::MovieRect{0, 0, kW, kH}); }
+
+// The same frames stretched onto 640 x 480 at (80, 60) of the window.
+void PlayerStretched(benchmark::State &state) { RunPlayer(state, velmarin::MovieRect{80, 60, 640, 480}); }
 
 // Registered in this order: PlayerToWindow compares with BareDecodeConvert's picture.
 BENCHMARK(BareDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BareDecodeConvert)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(PlayerToWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(PlayerStretched)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
