@@ -98,8 +98,10 @@ int64_t SeekSource(void *opaque, int64_t offset, int whence) {
 	MemberStream &s = static_cast<MoviePlayer::Impl *>(opaque)->source;
 	if (whence & AVSEEK_SIZE) return static_cast<int64_t>(s.size);
 	whence &= ~AVSEEK_FORCE;
-	int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(s.position)
-	             : whence == SEEK_END ? static_cast<int64_t>(s.size) : -1;
+	int64_t base = whence == SEEK_SET   ? 0
+	               : whence == SEEK_CUR ? static_cast<int64_t>(s.position)
+	               : whence == SEEK_END ? static_cast<int64_t>(s.size)
+	                                    : -1;
 	if (base < 0) return AVERROR(EINVAL);
 	int64_t to = base + offset;
 	if (to < 0 || !s.Seek(static_cast<uint64_t>(to))) return AVERROR(EINVAL);
@@ -108,9 +110,7 @@ int64_t SeekSource(void *opaque, int64_t offset, int whence) {
 
 // Our choice: a movie never opens another file (playlists, references,
 // concatenation lists): every nested open fails.
-int RefuseNestedOpen(AVFormatContext *, AVIOContext **, const char *, int, AVDictionary **) {
-	return AVERROR(EPERM);
-}
+int RefuseNestedOpen(AVFormatContext *, AVIOContext **, const char *, int, AVDictionary **) { return AVERROR(EPERM); }
 
 void QuietLog() {
 	static bool done = false;
@@ -223,8 +223,8 @@ bool MoviePlayer::Impl::Converter(const AVFrame *f) {
 	swsFormat = format;
 	// No scaling here (the stretch is ours), so FFmpeg's fast unscaled
 	// converters do the colour conversion.
-	sws = sws_getContext(w, h, format, w, h, AV_PIX_FMT_BGR24, SWS_BILINEAR | (exactColours ? SWS_ACCURATE_RND : 0),
-	                     nullptr, nullptr, nullptr);
+	sws = sws_getContext(w, h, format, w, h, AV_PIX_FMT_BGR24, SWS_BILINEAR | (exactColours ? SWS_ACCURATE_RND : 0), nullptr,
+	                     nullptr, nullptr);
 	return sws != nullptr;
 }
 
@@ -240,7 +240,9 @@ void MoviePlayer::Impl::ConvertShown() {
 	int w = f->width, h = f->height;
 	if (!Converter(f)) return;
 	int stride = (w * 3 + 31) / 32 * 32;
-	bgr.assign(static_cast<size_t>(stride) * h + 64, 0);
+	// Reused from frame to frame: the converter writes every byte shown.
+	size_t bytes = static_cast<size_t>(stride) * h + 64;
+	if (bgr.size() != bytes) bgr.assign(bytes, 0);
 	Convert(f, bgr.data(), stride);
 	bgrWidth = w;
 	bgrHeight = h;
@@ -281,8 +283,7 @@ void MoviePlayer::Impl::TakeSoundFrame(AVFrame *f) {
 		AVChannelLayout in;
 		if (f->ch_layout.nb_channels > 0 && f->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
 			av_channel_layout_copy(&in, &f->ch_layout);
-		else
-			av_channel_layout_default(&in, std::max(f->ch_layout.nb_channels, 1));
+		else av_channel_layout_default(&in, std::max(f->ch_layout.nb_channels, 1));
 		// Kept: a mono track sounds on both sides at full level (not a -3 dB
 		// centre mix), so it is resampled as mono and doubled.
 		monoSound = in.nb_channels == 1;
@@ -393,8 +394,8 @@ bool MoviePlayer::Advance(int64_t ms) {
 	if (!m.format) return false;
 	// Sound is decoded a little ahead of the clock, video until the frame
 	// after the one due is known.
-	while (!m.demuxEnded && ((m.video && (m.queue.empty() || m.queue.back().time <= ms)) ||
-	                         (m.audio && m.SoundMs() < ms + 250)))
+	while (!m.demuxEnded &&
+	       ((m.video && (m.queue.empty() || m.queue.back().time <= ms)) || (m.audio && m.SoundMs() < ms + 250)))
 		m.ReadOnePacket();
 	AVFrame *due = nullptr;
 	int64_t dueTime = -1;

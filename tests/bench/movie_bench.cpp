@@ -1,17 +1,30 @@
-// The movie player against a bare FFmpeg decode loop over the same frames:
-// an 800 x 600 MPEG-1 movie (10 s at 25 frames/s, a moving pattern at about
-// 4 Mbit/s) written by this benchmark with our test generator, then
-//   BareDecode:    libavformat + libavcodec, every frame decoded, nothing else;
-//   PlayerToWindow: our player decoding and converting every frame into an
-//                  800 x 600 window picture (BGR, rows bottom-up).
-// Both use the same decoder threads (one). The converted pixels are checked
-// against the pattern (it is lossy: a mean difference bound); a wrong picture
-// stops the benchmark with an error. Goal: PlayerToWindow <= 1.2 x BareDecode.
+// The movie player against bare FFmpeg loops over the same frames: an
+// 800 x 600 MPEG-1 movie (10 s at 25 frames/s, a moving pattern at about
+// 4 Mbit/s) written by this benchmark with our test generator (before any
+// timing), then, each pass from opening the file to its last frame:
+//   BareDecode:        libavformat + libavcodec, every frame decoded, nothing else;
+//   BareDecodeConvert: the same, and every frame converted once by libswscale
+//                      to blue-green-red in an 800 x 600 picture, rows
+//                      bottom-up: the least any player must do to show it;
+//   PlayerToWindow:    our player (member reader as custom I/O, frame clock,
+//                      frame queue) decoding and converting every frame into
+//                      an 800 x 600 window picture, the window's converter.
+// All use one decoder thread. Time is wall-clock time, CPU time that of the
+// whole process (a helper thread counts), the per-frame figure wall time.
+// Checked: the frame counts; the player's frame 137 equals the bare
+// conversion's byte for byte, and both are near the pattern (a mean
+// difference bound, it is lossy); a wrong picture stops with an error.
+//   PlayerStretched:   the player stretching the same frames bilinearly onto
+//                      640 x 480 at (80, 60) of the window picture (checked
+//                      against the stretch of the bare conversion's frame).
+// Goal: PlayerToWindow <= 1.2 x BareDecode.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "graphics/surface.h"
 #include "resources/archive_format.h"
@@ -44,7 +57,17 @@ const std::string &MoviePath() {
 	return path;
 }
 
-int BareDecodeOnce() {
+constexpr int kCheckedFrame = 137;
+
+// The pictures the bare conversion writes: frame kCheckedFrame, and the others.
+velmarin::Surface &BareFrame(bool checked) {
+	static velmarin::Surface s[2] = {velmarin::CreateSurface(kW, kH), velmarin::CreateSurface(kW, kH)};
+	return s[checked ? 1 : 0];
+}
+
+// One pass over the movie; `convert`: every frame converted as the window's
+// converter does (no exact rounding) into a picture's rows, bottom-up.
+int BareDecodeOnce(bool convert) {
 	AVFormatContext *fmt = nullptr;
 	if (avformat_open_input(&fmt, MoviePath().c_str(), nullptr, nullptr) < 0) return -1;
 	avformat_find_stream_info(fmt, nullptr);
@@ -56,9 +79,18 @@ int BareDecodeOnce() {
 	avcodec_open2(c, codec, nullptr);
 	AVPacket *p = av_packet_alloc();
 	AVFrame *f = av_frame_alloc();
+	SwsContext *sws = nullptr;
 	int frames = 0;
 	auto drain = [&] {
 		while (avcodec_receive_frame(c, f) == 0) {
+			if (convert) {
+				sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), kW, kH,
+				                           AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+				velmarin::Surface &out = BareFrame(frames == kCheckedFrame);
+				uint8_t *planes[4] = {out.Row(0), nullptr, nullptr, nullptr};
+				int strides[4] = {-out.stride, 0, 0, 0};
+				sws_scale(sws, f->data, f->linesize, 0, f->height, planes, strides);
+			}
 			++frames;
 			av_frame_unref(f);
 		}
@@ -69,6 +101,7 @@ int BareDecodeOnce() {
 	}
 	avcodec_send_packet(c, nullptr);
 	drain();
+	sws_freeContext(sws);
 	av_frame_free(&f);
 	av_packet_free(&p);
 	avcodec_free_context(&c);
@@ -76,13 +109,28 @@ int BareDecodeOnce() {
 	return frames;
 }
 
+void PerFrame(benchmark::State &state) {
+	state.counters["per frame"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
+	                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BareDecode(benchmark::State &state) {
 	MoviePath();  // written before the timing
 	int frames = 0;
-	for (auto _ : state) frames = BareDecodeOnce();
+	for (auto _ : state) frames = BareDecodeOnce(false);
 	if (frames != kFrames) state.SkipWithError("the bare loop decoded the wrong number of frames");
-	state.counters["per frame"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
-	                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+	PerFrame(state);
+}
+
+bool bareConverted = false;
+
+void BareDecodeConvert(benchmark::State &state) {
+	MoviePath();
+	int frames = 0;
+	for (auto _ : state) frames = BareDecodeOnce(true);
+	if (frames != kFrames) state.SkipWithError("the bare loop decoded the wrong number of frames");
+	bareConverted = true;
+	PerFrame(state);
 }
 
 // Mean absolute difference of sampled window pixels from the pattern's frame k.
@@ -102,12 +150,25 @@ double PatternError(const velmarin::Surface &w, int k) {
 	return sum / n;
 }
 
-void PlayerToWindow(benchmark::State &state) {
+// The bare conversion of the checked frame stretched onto `rect` of a window
+// (its rows copied top-down first, as the stretch reads them).
+velmarin::Surface ExpectedStretch(const velmarin::MovieRect &rect) {
+	const velmarin::Surface &bare = BareFrame(true);
+	std::vector<uint8_t> topDown(static_cast<size_t>(kW) * 3 * kH);
+	for (int y = 0; y < kH; ++y) std::memcpy(&topDown[static_cast<size_t>(y) * kW * 3], bare.Row(y), kW * 3);
+	velmarin::Surface w = velmarin::CreateSurface(kW, kH);
+	velmarin::StretchFrame(velmarin::FrameImage{topDown.data(), kW, kH, kW * 3}, rect, w);
+	return w;
+}
+
+void RunPlayer(benchmark::State &state, const velmarin::MovieRect &rect) {
 	MoviePath();
 	velmarin::Surface window = velmarin::CreateSurface(kW, kH);
-	const velmarin::MovieRect rect{0, 0, kW, kH};
+	bool whole = rect == velmarin::MovieRect{0, 0, kW, kH};
+	velmarin::Surface expected = whole ? BareFrame(true) : ExpectedStretch(rect);
 	int frames = 0;
 	double error = 0;
+	bool same = true;
 	for (auto _ : state) {
 		velmarin::MemberStream s;
 		s.file.Open(MoviePath());
@@ -124,17 +185,29 @@ void PlayerToWindow(benchmark::State &state) {
 				p.DrawInto(window, rect);
 				++frames;
 			}
-			if (k == 137) error = PatternError(window, k);
+			if (k == kCheckedFrame) {
+				if (whole) error = PatternError(window, k);
+				// The bare conversion of the same frame, when it ran first.
+				if (bareConverted && window.pixels != expected.pixels) same = false;
+			}
 		}
 	}
 	if (frames != kFrames) state.SkipWithError("the player showed the wrong number of frames");
 	if (error > 12) state.SkipWithError("the converted picture is not the pattern");
-	state.counters["per frame"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
-	                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-	state.counters["pattern error"] = error;
+	if (!same) state.SkipWithError("the player's picture differs from the bare conversion's");
+	PerFrame(state);
+	if (whole) state.counters["pattern error"] = error;
 }
 
-BENCHMARK(BareDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(PlayerToWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void PlayerToWindow(benchmark::State &state) { RunPlayer(state, velmarin::MovieRect{0, 0, kW, kH}); }
+
+// The same frames stretched onto 640 x 480 at (80, 60) of the window.
+void PlayerStretched(benchmark::State &state) { RunPlayer(state, velmarin::MovieRect{80, 60, 640, 480}); }
+
+// Registered in this order: PlayerToWindow compares with BareDecodeConvert's picture.
+BENCHMARK(BareDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BareDecodeConvert)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(PlayerToWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(PlayerStretched)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

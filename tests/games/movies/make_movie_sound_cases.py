@@ -13,6 +13,10 @@ our generator (tests/tools/make_test_movie) and the WAV they must give under
   +-8000 on both sides), frames * 44,100 / fps samples, PCM in AVI.
 - A synchronous movie's loop: 5 ms, then the end test (its last frame's time
   and its sound run out), then 2 ms (50 ms for avi).
+- An asynchronous looping movie ends at the same test, made at every pass of
+  a wait (after its 2 ms sleep) on whole milliseconds from the movie's start:
+  at the first pass that finds it ended, its sound stops and starts again
+  from its first sample with its pictures; the stop form silences it.
 
     tests/games/movies/make_movie_sound_cases.py BUILD_DIR
     (then VELMARIN_BLESS=1 ctest -R 'game/movies/sound-' for the JSON lines)
@@ -96,6 +100,43 @@ def case_async(name, define, att, mono=False):
     c.write()
 
 
+def case_async_loop():
+    # A looping asynchronous movie with sound: each restart starts its sound
+    # again; the stop form ends it in its third pass.
+    c = MovieCase("sound-async-loop")
+    c.movie_file("m.avi")
+    frames = tone_frames()
+    c.lines.append('movie "m.avi",pos,0,0,32,24,async,loop')
+    c.t.statements(1)
+    start_ms = c.t.us // 1000
+    v = snd.Voice(kMovieVoice, frames, c.t.frame())
+    c.voices.append(v)
+    c.t.statements(1)
+    c.lines.append("wait 1500")
+    c.t.statements(1)
+    deadline = c.t.us // 1000 + 1500
+    restarts = []
+    while True:
+        c.t.sleep(2)
+        now = c.t.us // 1000
+        if now - start_ms >= movie_ms(frames):
+            f = c.t.frame()
+            v.stop = f
+            v = snd.Voice(kMovieVoice, frames, f)
+            c.voices.append(v)
+            start_ms = now
+            restarts.append(f)
+        if now >= deadline:
+            break
+    c.t.statements(1)
+    v.stop = c.cmd("movie stop")
+    c.wait(200)
+    c.end_frame = c.end()
+    assert len(restarts) == 2, restarts
+    print("sound-async-loop: restarts at frames", restarts, "stop at", v.stop)
+    c.write()
+
+
 def case_sync_ends_with_movie():
     # Level 60: attenuation 40; the run ends right after the movie.
     c = MovieCase("sound-sync-level-60", ["defbgmvol 60"])
@@ -163,6 +204,7 @@ def main():
     case_async("sound-async-level-100", [], 0)
     case_async("sound-async-level-0", ["defbgmvol 0"], 100)
     case_async("sound-mono-both-sides", [], 0, mono=True)
+    case_async_loop()
     case_sync_ends_with_movie()
     case_avi_full_level()
     case_follows_mp3vol()
