@@ -183,20 +183,8 @@ def case_lowering_rests():
     closed = c.cmd("movie stop")
     c.wait(300)
     c.end_frame = c.end()
-    S = 20
-    L, N = 100 - S, S
-    for F in range(441, c.end_frame + 1, 441):
-        if opened < F <= closed:
-            continue
-        plays = v.start < F <= v.start + len(voice)
-        if plays and 100 - N > L // 2:
-            N += 2
-            if 100 - N < L // 4:
-                N = 100 - L // 2
-            music.set_att(F, N)
-        elif not plays and N != S:
-            N = max(N - 2, S)
-            music.set_att(F, N)
+    # The lowering rests while the movie is open.
+    snd.lower_music(music, v.start, len(voice), c.end_frame, 20, lambda F: opened < F <= closed)
     c.write()
 
 

@@ -728,20 +728,27 @@ def case_lowering():
     c.expected.append(play_line(0, "v.wav"))
     c.wait(300)
     c.end_frame = c.end()
-    # Every 441 frames: down by 2 while the voice plays (not below half the level), back up after.
-    S = 20
-    L, N = 100 - S, S
-    for F in range(441, c.end_frame + 1, 441):
-        plays = v.start < F <= v.start + len(voice)
+    lower_music(music, v.start, len(voice), c.end_frame, 20)
+    c.write()
+
+
+def lower_music(music, voice_start, voice_frames, end_frame, setting, resting=lambda frame: False):
+    """The lowering of the music under a voice: every 441 frames, down by 2
+    while the voice plays (not below half the level), back up after; no step
+    at a frame where `resting` holds."""
+    L, N = 100 - setting, setting
+    for F in range(441, end_frame + 1, 441):
+        if resting(F):
+            continue
+        plays = voice_start < F <= voice_start + voice_frames
         if plays and 100 - N > L // 2:
             N += 2
             if 100 - N < L // 4:
                 N = 100 - L // 2
             music.set_att(F, N)
-        elif not plays and N != S:
-            N = max(N - 2, S)
+        elif not plays and N != setting:
+            N = max(N - 2, setting)
             music.set_att(F, N)
-    c.write()
 
 
 def case_music_voice():
