@@ -422,19 +422,27 @@ namespace {
 std::string LowerToken(Engine &e) {
 	Token t;
 	ReadToken(e.script, t);
-	std::string word(t.View());
-	for (char &c : word)
-		if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-	return word;
+	return LowerAscii(t.View());
+}
+
+struct ActionWord {
+	const char *word;
+	int32_t action;
+};
+constexpr int32_t kNoAction = -100;
+
+// The action a word of rmenu or systemcall names; kNoAction for none.
+template <size_t N>
+int32_t ActionOf(const std::string &word, const ActionWord (&words)[N]) {
+	for (const ActionWord &w : words)
+		if (word == w.word) return w.action;
+	return kNoAction;
 }
 
 }  // namespace
 
 void CmdRmenu(Engine &e) {
-	static const struct {
-		const char *word;
-		int32_t action;
-	} kWords[] = {{"lookback", kActLookback},
+	static const ActionWord kWords[] = {{"lookback", kActLookback},
 	              {"lookback2", kActLookback2},
 	              {"windowerase", kActWindowErase},
 	              {"reset", kActReset},
@@ -454,10 +462,8 @@ void CmdRmenu(Engine &e) {
 		ExpectComma(s);
 		SkipBlanksAndLineFeeds(s);
 		const std::string word = LowerToken(e);
-		item.action = -100;
-		for (const auto &w : kWords)
-			if (word == w.word) item.action = w.action;
-		if (item.action == -100) ReportFatalU8("エラー", "rmenu命令へのパラメータが間違っています。");
+		item.action = ActionOf(word, kWords);
+		if (item.action == kNoAction) ReportFatalU8("エラー", "rmenu命令へのパラメータが間違っています。");
 		// Our choice: the menu holds 50 items; more is an error, not a silent overrun.
 		if (m.items.size() >= kMaxMenuItems) ReportFatalU8("エラー", "rmenu命令の項目は50個までです。");
 		m.items.push_back(std::move(item));
@@ -503,10 +509,7 @@ void CmdMenusetwindow(Engine &e) {
 }
 
 void CmdSystemcall(Engine &e) {
-	static const struct {
-		const char *word;
-		int32_t action;
-	} kWords[] = {{"rmenu", kActOfferItems},
+	static const ActionWord kWords[] = {{"rmenu", kActOfferItems},
 	              {"lookback", kActLookback},
 	              {"windowerase", kActWindowErase},
 	              {"reset", kActReset},
@@ -519,11 +522,9 @@ void CmdSystemcall(Engine &e) {
 	ScriptText &s = e.script;
 	SystemMenuState &m = e.sysmenu;
 	const std::string word = LowerToken(e);
-	int32_t action = -100;
-	for (const auto &w : kWords)
-		if (word == w.word) action = w.action;
+	const int32_t action = ActionOf(word, kWords);
 	const bool automode = word == "automode";
-	if (action == -100 && !automode) ReportFatalU8("エラー", "systemcall命令へのパラメータが間違っています。");
+	if (action == kNoAction && !automode) ReportFatalU8("エラー", "systemcall命令へのパラメータが間違っています。");
 	if (action == kActSaveDialog || action == kActLoadDialog) {
 		SkipBlanks(s);
 		if (s.Peek() == ',') ++s.pos;
