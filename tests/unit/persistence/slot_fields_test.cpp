@@ -126,21 +126,21 @@ TEST(SlotFields, WrittenAsTheLayoutGives) {
 		     e.sound.game.musicName = "c.ogg";
 		     e.sound.game.waveLoop = true;
 	     },
-	     {"", "", -1, 0, 1, 0, 0, 0, ""}},
+	     {"", "", -1, 0, 1, 0, 0, 0, "", -1, -1, "", "", ""}},
 	    {"a voice holds the music channel: no name",
 	     [](Engine &e) {
 		     e.sound.game.musicName = "voice\\a.mp3";
 		     e.sound.game.musicSaved = true;
 		     e.sound.game.voiceInMusic = true;
 	     },
-	     {"", "", -1, 0, 0, 0, 0, 1, ""}},
+	     {"", "", -1, 0, 0, 0, 0, 1, "", -1, -1, "", "", ""}},
 	    {"a bar, a number display, the button picture",
 	     [](Engine &e) {
 		     e.scene.game.bars[99] = Bar{7, 1, 2, 300, 4, 50, 0x123456};
 		     e.scene.game.numbers[42] = NumberDisplay{-5, 6, 7, 8, 9, 0xABCDEF};
 		     e.buttons.game.buttonPicture.tag = ":c;btn.bmp";
 	     },
-	     {"", "", -1, 0, 0, 0, 0, 0, "", 99, 42, ":c;btn.bmp"}},
+	     {"", "", -1, 0, 0, 0, 0, 0, "", 99, 42, ":c;btn.bmp", "", ""}},
 	};
 	for (const Row &row : rows) {
 		SCOPED_TRACE(row.name);
