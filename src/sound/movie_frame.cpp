@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace velmarin {
@@ -81,6 +82,16 @@ void StretchFrame(const FrameImage &frame, const MovieRect &rect, Surface &dst) 
 	if (frame.width <= 0 || frame.height <= 0 || dst.depth != 24) return;
 	MovieClip c = ClipMovieRect(rect, dst.width, dst.height);
 	if (c.Empty()) return;
+	if (rect.width == frame.width && rect.height == frame.height) {
+		// At the same size every sample falls on a source pixel: a copy.
+		size_t bytes = static_cast<size_t>(c.x2 - c.x1) * 3;
+		for (int32_t y = c.y1; y < c.y2; ++y)
+			std::memcpy(
+			    dst.Row(y) + static_cast<size_t>(c.x1) * 3,
+			    frame.pixels + static_cast<size_t>(y - rect.y) * frame.stride + static_cast<size_t>(c.x1 - rect.x) * 3,
+			    bytes);
+		return;
+	}
 	thread_local std::vector<Tap> cols, rows;
 	MakeTaps(cols, c.x1 - int64_t{rect.x}, c.x2 - c.x1, rect.width, frame.width);
 	MakeTaps(rows, c.y1 - int64_t{rect.y}, c.y2 - c.y1, rect.height, frame.height);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <deque>
 
+#include "sound/movie_convert.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -68,6 +70,7 @@ struct MoviePlayer::Impl {
 	void ReceiveFrames(AVCodecContext *c, bool isVideo);
 	void TakeVideoFrame(AVFrame *f);
 	void TakeSoundFrame(AVFrame *f);
+	bool OwnConverter(const AVFrame *f) const;
 	bool Converter(const AVFrame *f);
 	void Convert(const AVFrame *f, uint8_t *top, int stride);
 	void ConvertShown();
@@ -213,7 +216,14 @@ bool MoviePlayer::Impl::OpenStreams(std::string &reason) {
 
 // [SECTION] Decoding
 
+// The window's own converter takes 4:2:0 frames; headless runs (exact
+// colours) and every other form go through libswscale.
+bool MoviePlayer::Impl::OwnConverter(const AVFrame *f) const {
+	return !exactColours && (f->format == AV_PIX_FMT_YUV420P || f->format == AV_PIX_FMT_YUVJ420P);
+}
+
 bool MoviePlayer::Impl::Converter(const AVFrame *f) {
+	if (OwnConverter(f)) return true;
 	int w = f->width, h = f->height;
 	AVPixelFormat format = static_cast<AVPixelFormat>(f->format);
 	if (sws && w == swsWidth && h == swsHeight && format == swsFormat) return true;
@@ -229,6 +239,13 @@ bool MoviePlayer::Impl::Converter(const AVFrame *f) {
 }
 
 void MoviePlayer::Impl::Convert(const AVFrame *f, uint8_t *top, int stride) {
+	if (OwnConverter(f)) {
+		YuvPlanes planes{f->data[0],     f->data[1],     f->data[2], f->linesize[0],
+		                 f->linesize[1], f->linesize[2], f->width,   f->height};
+		static const YuvCoefficients studio = Bt601Coefficients(false), full = Bt601Coefficients(true);
+		ConvertYuv420(planes, f->format == AV_PIX_FMT_YUVJ420P ? full : studio, top, stride);
+		return;
+	}
 	uint8_t *planes[4] = {top, nullptr, nullptr, nullptr};
 	int strides[4] = {stride, 0, 0, 0};
 	sws_scale(sws, f->data, f->linesize, 0, f->height, planes, strides);
@@ -437,10 +454,12 @@ bool MoviePlayer::DrawInto(Surface &dst, const MovieRect &rect) {
 	const AVFrame *f = m.shown;
 	MovieClip c = ClipMovieRect(rect, dst.width, dst.height);
 	bool whole = c.x1 == rect.x && c.y1 == rect.y && c.x2 - c.x1 == rect.width && c.y2 - c.y1 == rect.height;
-	if (whole && rect.width == f->width && rect.height == f->height && dst.depth == 24 && !m.bgrValid) {
-		// One pass: the converter writes the picture's rows, bottom-up, by a
-		// negative stride from the rectangle's top row (a copy at the same size
-		// is the stretch exactly).
+	if (whole && rect.width == f->width && rect.height == f->height && dst.depth == 24 && !m.bgrValid && m.OwnConverter(f)) {
+		// One pass: the window's converter writes the picture's rows,
+		// bottom-up, by a negative stride from the rectangle's top row (a copy
+		// at the same size is the stretch exactly). Not libswscale: it writes
+		// up to 16 pixels past a row's width, over the scene beside the
+		// rectangle (and past the picture's end at its top right corner).
 		if (!m.Converter(f)) return false;
 		m.Convert(f, dst.Row(c.y1) + static_cast<size_t>(c.x1) * 3, -dst.stride);
 		return true;

@@ -5,21 +5,24 @@
 //   BareDecode:        libavformat + libavcodec, every frame decoded, nothing else;
 //   BareDecodeConvert: the same, and every frame converted once by libswscale
 //                      to blue-green-red in an 800 x 600 picture, rows
-//                      bottom-up: the least any player must do to show it;
+//                      bottom-up, for comparison;
 //   PlayerToWindow:    our player (member reader as custom I/O, frame clock,
 //                      frame queue) decoding and converting every frame into
-//                      an 800 x 600 window picture, the window's converter.
+//                      an 800 x 600 window picture with the window's own
+//                      converter (its widest vector form at hand).
 // All use one decoder thread. Time is wall-clock time, CPU time that of the
 // whole process (a helper thread counts), the per-frame figure wall time.
-// Checked: the frame counts; the player's frame 137 equals the bare
-// conversion's byte for byte, and both are near the pattern (a mean
-// difference bound, it is lossy); a wrong picture stops with an error.
+// Checked: the frame counts; the player's frame 137 equals the plain loop of
+// the window's converter byte for byte, lies within 3 levels of libswscale's
+// conversion, and both are near the pattern (a mean difference bound, it is
+// lossy); a wrong picture stops with an error.
 //   PlayerStretched:   the player stretching the same frames bilinearly onto
 //                      640 x 480 at (80, 60) of the window picture (checked
-//                      against the stretch of the bare conversion's frame).
+//                      against the stretch of the converter's frame).
 // Goal: PlayerToWindow <= 1.2 x BareDecode.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +31,7 @@
 
 #include "graphics/surface.h"
 #include "resources/archive_format.h"
+#include "sound/movie_convert.h"
 #include "sound/movie_frame.h"
 #include "sound/movie_player.h"
 #include "support/movie_encode.h"
@@ -65,6 +69,9 @@ velmarin::Surface &BareFrame(bool checked) {
 	return s[checked ? 1 : 0];
 }
 
+// The checked frame as decoded (its planes), kept by the bare conversion.
+AVFrame *checkedFrame = nullptr;
+
 // One pass over the movie; `convert`: every frame converted as the window's
 // converter does (no exact rounding) into a picture's rows, bottom-up.
 int BareDecodeOnce(bool convert) {
@@ -87,6 +94,7 @@ int BareDecodeOnce(bool convert) {
 				sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), kW, kH,
 				                           AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
 				velmarin::Surface &out = BareFrame(frames == kCheckedFrame);
+				if (frames == kCheckedFrame && !checkedFrame) checkedFrame = av_frame_clone(f);
 				uint8_t *planes[4] = {out.Row(0), nullptr, nullptr, nullptr};
 				int strides[4] = {-out.stride, 0, 0, 0};
 				sws_scale(sws, f->data, f->linesize, 0, f->height, planes, strides);
@@ -122,14 +130,11 @@ void BareDecode(benchmark::State &state) {
 	PerFrame(state);
 }
 
-bool bareConverted = false;
-
 void BareDecodeConvert(benchmark::State &state) {
 	MoviePath();
 	int frames = 0;
 	for (auto _ : state) frames = BareDecodeOnce(true);
 	if (frames != kFrames) state.SkipWithError("the bare loop decoded the wrong number of frames");
-	bareConverted = true;
 	PerFrame(state);
 }
 
@@ -150,12 +155,29 @@ double PatternError(const velmarin::Surface &w, int k) {
 	return sum / n;
 }
 
-// The bare conversion of the checked frame stretched onto `rect` of a window
-// (its rows copied top-down first, as the stretch reads them).
-velmarin::Surface ExpectedStretch(const velmarin::MovieRect &rect) {
-	const velmarin::Surface &bare = BareFrame(true);
+// The checked frame converted by the plain loop of the window's converter
+// (the reference its vector forms match) into a picture's rows, bottom-up.
+velmarin::Surface OwnConversion() {
+	velmarin::Surface w = velmarin::CreateSurface(kW, kH);
+	const AVFrame *f = checkedFrame;
+	velmarin::YuvPlanes planes{f->data[0],     f->data[1],     f->data[2], f->linesize[0],
+	                           f->linesize[1], f->linesize[2], f->width,   f->height};
+	velmarin::ConvertYuv420Plain(planes, velmarin::Bt601Coefficients(f->format == AV_PIX_FMT_YUVJ420P), w.Row(0), -w.stride);
+	return w;
+}
+
+// The largest difference of a channel between two pictures.
+int LargestDifference(const velmarin::Surface &a, const velmarin::Surface &b) {
+	int most = 0;
+	for (size_t i = 0; i < a.pixels.size(); ++i) most = std::max(most, std::abs(a.pixels[i] - b.pixels[i]));
+	return most;
+}
+
+// A conversion of the checked frame stretched onto `rect` of a window (its
+// rows copied top-down first, as the stretch reads them).
+velmarin::Surface ExpectedStretch(const velmarin::Surface &whole, const velmarin::MovieRect &rect) {
 	std::vector<uint8_t> topDown(static_cast<size_t>(kW) * 3 * kH);
-	for (int y = 0; y < kH; ++y) std::memcpy(&topDown[static_cast<size_t>(y) * kW * 3], bare.Row(y), kW * 3);
+	for (int y = 0; y < kH; ++y) std::memcpy(&topDown[static_cast<size_t>(y) * kW * 3], whole.Row(y), kW * 3);
 	velmarin::Surface w = velmarin::CreateSurface(kW, kH);
 	velmarin::StretchFrame(velmarin::FrameImage{topDown.data(), kW, kH, kW * 3}, rect, w);
 	return w;
@@ -165,7 +187,15 @@ void RunPlayer(benchmark::State &state, const velmarin::MovieRect &rect) {
 	MoviePath();
 	velmarin::Surface window = velmarin::CreateSurface(kW, kH);
 	bool whole = rect == velmarin::MovieRect{0, 0, kW, kH};
-	velmarin::Surface expected = whole ? BareFrame(true) : ExpectedStretch(rect);
+	if (!checkedFrame) {
+		state.SkipWithError("the bare conversion must run first");
+		return;
+	}
+	// The player's picture is the window converter's; that converter stays
+	// near libswscale's (a bound on the largest difference of a channel).
+	velmarin::Surface own = OwnConversion();
+	int fromSwscale = LargestDifference(own, BareFrame(true));
+	velmarin::Surface expected = whole ? own : ExpectedStretch(own, rect);
 	int frames = 0;
 	double error = 0;
 	bool same = true;
@@ -187,14 +217,15 @@ void RunPlayer(benchmark::State &state, const velmarin::MovieRect &rect) {
 			}
 			if (k == kCheckedFrame) {
 				if (whole) error = PatternError(window, k);
-				// The bare conversion of the same frame, when it ran first.
-				if (bareConverted && window.pixels != expected.pixels) same = false;
+				if (window.pixels != expected.pixels) same = false;
 			}
 		}
 	}
 	if (frames != kFrames) state.SkipWithError("the player showed the wrong number of frames");
 	if (error > 12) state.SkipWithError("the converted picture is not the pattern");
-	if (!same) state.SkipWithError("the player's picture differs from the bare conversion's");
+	if (!same) state.SkipWithError("the player's picture differs from the converter's reference");
+	if (fromSwscale > 3) state.SkipWithError("the window converter strays from libswscale's conversion");
+	state.counters["from swscale"] = fromSwscale;
 	PerFrame(state);
 	if (whole) state.counters["pattern error"] = error;
 }
