@@ -3,6 +3,7 @@
 #include "sound/movie_convert.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace velmarin {
@@ -39,7 +40,11 @@ void PlainRow(const uint8_t *row, const uint8_t *u, const uint8_t *v, int from, 
 
 }  // namespace
 
-YuvVectors YuvVectorsAtHand() {
+namespace {
+
+std::atomic<YuvVectors> limit{YuvVectors::Avx512};
+
+YuvVectors ProcessorVectors() {
 #if defined(__x86_64__)
 	static const YuvVectors v = [] {
 		__builtin_cpu_init();
@@ -52,6 +57,12 @@ YuvVectors YuvVectorsAtHand() {
 	return YuvVectors::Plain;
 #endif
 }
+
+}  // namespace
+
+YuvVectors YuvVectorsAtHand() { return std::min(ProcessorVectors(), limit.load(std::memory_order_relaxed)); }
+
+void LimitYuvVectors(YuvVectors widest) { limit.store(widest, std::memory_order_relaxed); }
 
 YuvCoefficients Bt601Coefficients(bool fullRange) {
 	// Kr = 0.299, Kb = 0.114; studio range scales luma by 255/219 and chroma by 255/224.

@@ -36,6 +36,9 @@ struct YuvPlanes {
 // it reports (asked once).
 enum class YuvVectors { Plain, Avx2, Avx512 };
 YuvVectors YuvVectorsAtHand();
+// Caps the forms YuvVectorsAtHand() reports, process-wide (benchmarks
+// measure the narrower forms with it).
+void LimitYuvVectors(YuvVectors widest);
 
 // Converts the frame into rows of 3-byte pixels: row r of the frame goes to
 // top + r * stride (a negative stride writes the rows bottom-up). `forms` is

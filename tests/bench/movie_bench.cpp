@@ -16,6 +16,7 @@
 // the window's converter byte for byte, lies within 3 levels of libswscale's
 // conversion, and both are near the pattern (a mean difference bound, it is
 // lossy); a wrong picture stops with an error.
+//   PlayerToWindowAvx2: the same with the converter's AVX2 form.
 //   PlayerStretched:   the player stretching the same frames bilinearly onto
 //                      640 x 480 at (80, 60) of the window picture (checked
 //                      against the stretch of the converter's frame).
@@ -232,6 +233,17 @@ void RunPlayer(benchmark::State &state, const velmarin::MovieRect &rect) {
 
 void PlayerToWindow(benchmark::State &state) { RunPlayer(state, velmarin::MovieRect{0, 0, kW, kH}); }
 
+// The same with the converter's AVX2 form (for processors without AVX-512).
+void PlayerToWindowAvx2(benchmark::State &state) {
+	if (velmarin::YuvVectorsAtHand() < velmarin::YuvVectors::Avx2) {
+		state.SkipWithError("this processor runs no AVX2");
+		return;
+	}
+	velmarin::LimitYuvVectors(velmarin::YuvVectors::Avx2);
+	RunPlayer(state, velmarin::MovieRect{0, 0, kW, kH});
+	velmarin::LimitYuvVectors(velmarin::YuvVectors::Avx512);
+}
+
 // The same frames stretched onto 640 x 480 at (80, 60) of the window.
 void PlayerStretched(benchmark::State &state) { RunPlayer(state, velmarin::MovieRect{80, 60, 640, 480}); }
 
@@ -239,6 +251,7 @@ void PlayerStretched(benchmark::State &state) { RunPlayer(state, velmarin::Movie
 BENCHMARK(BareDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BareDecodeConvert)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(PlayerToWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(PlayerToWindowAvx2)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(PlayerStretched)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
