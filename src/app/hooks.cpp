@@ -3,15 +3,15 @@
 #include "app/hooks.h"
 
 #include "app/engine.h"
+#include "interaction/system_menu.h"
 #include "interaction/window_menu_commands.h"
 #include "persistence/global_files.h"
 #include "persistence/read_history.h"
 #include "persistence/save_slots.h"
 #include "persistence/state_image.h"
-#include "interaction/system_menu.h"
-#include "text/display_text.h"
 #include "platform/platform.h"
 #include "plugins/plugins.h"
+#include "text/display_text.h"
 
 namespace velmarin {
 
@@ -117,6 +117,7 @@ int64_t MovieSoundPlayedMs(const Engine &e) { return MovieVoicePlayedMs(e); }
 std::array<int32_t, 3> ReadVolumes(const Engine &e) { return VolumeLevels(e); }
 void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels) { SetVolumeLevels(e, levels, !MusicVolumeFixed(e)); }
 bool MusicVolumeFixed(const Engine &e) { return e.sound.bgmSliderHidden; }
+void ApplyStoredVolumes(Engine &e, const StoredVolumes &v) { SetStartVolumes(e, v.voice, v.effect, v.music, v.lowering); }
 void CdDriveChosen(Engine &) {}
 
 }  // namespace velmarin

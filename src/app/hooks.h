@@ -93,6 +93,9 @@ int64_t MovieSoundPlayedMs(const Engine &e);
 // sound channels hold them.
 std::array<int32_t, 3> ReadVolumes(const Engine &e);
 void ApplyVolumes(Engine &e, const std::array<int32_t, 3> &levels);
+// envdata's volumes and lowering at start, as far as the file held them.
+struct StoredVolumes;
+void ApplyStoredVolumes(Engine &e, const StoredVolumes &v);
 // delbgmvol: the music level is not the player's to change.
 bool MusicVolumeFixed(const Engine &e);
 // The CD drive dialog chose another drive (WindowMenu::cdDrive): the CD

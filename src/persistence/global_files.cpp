@@ -6,7 +6,10 @@
 // [SECTION] GlobalSave
 #include "persistence/global_files.h"
 
+#include <algorithm>
+
 #include "app/engine.h"
+#include "app/hooks.h"
 #include "common/sjis.h"
 #include "interaction/waiting.h"
 #include "persistence/name_logs.h"
@@ -120,20 +123,19 @@ void TransferEnvField(SerialStream &s, EnvFields &f, int field) {
 }
 
 EnvFields CaptureEnvironment(const Engine &e) {
-	const EnvironmentSound &snd = e.persist.sound;
 	EnvFields f;
 	f.fullScreen = e.app.fullScreen ? 1 : 0;
-	f.soundOn = snd.soundOn;
+	f.soundOn = e.sound.soundOn ? 1 : 0;
 	f.speedPreset = e.text.window.speedPreset;
 	f.pageMode = e.waits.pageAtOnce ? 1 : 0;
 	f.font = e.text.window.selectedFont;
-	f.cdOn = snd.cdOn;
-	f.cdDrive = snd.cdDrive;
-	f.voiceAttenuation = snd.voiceAttenuation;
-	f.effectAttenuation = snd.effectAttenuation;
-	f.musicAttenuation = snd.musicAttenuation;
+	f.cdOn = e.sound.cdOn ? 1 : 0;
+	f.cdDrive = e.menu.cdDrive;
+	f.voiceAttenuation = e.sound.voiceAttenuation;
+	f.effectAttenuation = e.sound.effectAttenuation;
+	f.musicAttenuation = e.sound.mixer->musicAttSetting.load();
 	f.readSkip = e.waits.readSkipOnly ? 1 : 0;
-	f.musicLowering = snd.musicLowering;
+	f.musicLowering = e.sound.mixer->lowering.load();
 	f.saveDir = e.persist.saveDir;
 	f.autoModeTime = e.waits.autoModeTime == 0 ? kAutoModeZeroStored : e.waits.autoModeTime;
 	return f;
@@ -204,17 +206,19 @@ void ApplyEnvironmentFile(Engine &e) {
 	// inside a field is read as far as it goes, with a warning.
 	int n = ReadEnvironment(bytes, f, damaged);
 	if (damaged) WarnDamaged(kEnvdata);
-	EnvironmentSound &snd = e.persist.sound;
 	TextWindow &w = e.text.window;
-	if (n > 1) snd.soundOn = f.soundOn;
 	if (n > 4) w.selectedFont = w.game.fontInEffect = f.font;
-	if (n > 5) snd.cdOn = f.cdOn;
-	if (n > 6) snd.cdDrive = f.cdDrive;
-	if (n > 7) snd.voiceAttenuation = f.voiceAttenuation;
-	if (n > 8) snd.effectAttenuation = f.effectAttenuation;
-	if (n > 9) snd.musicAttenuation = f.musicAttenuation;
+	if (n > 6) e.menu.cdDrive = f.cdDrive;
+	// The sound channels take the volumes (a damaged file's out-of-range
+	// values are held to 0-100) and the lowering.
+	auto volume = [](int32_t a) { return std::clamp(a, 0, 100); };
+	StoredVolumes v;
+	if (n > 7) v.voice = volume(f.voiceAttenuation);
+	if (n > 8) v.effect = volume(f.effectAttenuation);
+	if (n > 9) v.music = volume(f.musicAttenuation);
+	if (n > 11) v.lowering = f.musicLowering != 0;
+	ApplyStoredVolumes(e, v);
 	if (n > 10) e.waits.readSkipOnly = f.readSkip != 0;
-	if (n > 11) snd.musicLowering = f.musicLowering;
 	if (n > 12) e.persist.saveDir = f.saveDir;
 	if (n > 13 && f.autoModeTime != 0) e.waits.autoModeTime = f.autoModeTime == kAutoModeZeroStored ? 0 : f.autoModeTime;
 	if (n > 0 && f.fullScreen) Post(40002);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,11 @@ inline constexpr size_t kTagCapacity = 255;  // tags, names, file names read fro
 inline constexpr size_t kSaveDirCapacity = 255;
 inline constexpr size_t kSlotFileLimit = 64u << 20;  // a slot larger than this is damaged
 
-// The sound fields of envdata. Kept here as read until the sound channels
-// own them, so a write gives back what was read.
-struct EnvironmentSound {
-	int32_t soundOn = 1;
-	int32_t cdOn = 1;
-	std::string cdDrive;
-	int32_t voiceAttenuation = 0, effectAttenuation = 0, musicAttenuation = 0;  // 0 loudest, 100 silent
-	int32_t musicLowering = 0;                                                  // bgmdownmode
-	bool operator==(const EnvironmentSound &) const = default;
+// The volumes and the lowering envdata gives at start, as far as the file
+// holds them (attenuations: 0 loudest, 100 silent).
+struct StoredVolumes {
+	std::optional<int32_t> voice, effect, music;
+	std::optional<bool> lowering;
 };
 
 // The state at the last save point (the StateImage bytes) and its tail.
@@ -42,7 +39,6 @@ struct SavePointSnapshot {
 	bool pending = false;
 };
 
-
 struct Persistence {
 	// Save settings (process-wide; savedir also comes from envdata).
 	std::string saveDir;
@@ -56,7 +52,6 @@ struct Persistence {
 	bool globalOn = false;
 	bool readHistoryOn = false;  // kidokuskip ran: the bitmap exists
 	std::vector<uint8_t> readHistory;
-	EnvironmentSound sound;
 	// What each global file holds on the disk now (host path -> bytes), so an
 	// unchanged file is not written again.
 	std::map<std::string, std::string> onDisk;

@@ -135,6 +135,12 @@ void StopSoundChannel(Engine &e, int c, bool byCommand);
 // only when `music` (delbgmvol leaves it alone).
 std::array<int32_t, 3> VolumeLevels(const Engine &e);
 void SetVolumeLevels(Engine &e, const std::array<int32_t, 3> &levels, bool music);
+// The player's stored volumes at start (attenuations 0-100): the voice and
+// effect attenuations and the music's working attenuation are 0 unless
+// given; a music attenuation given sets the music's setting too; the
+// lowering (bgmdownmode) only when given.
+void SetStartVolumes(Engine &e, std::optional<int32_t> voice, std::optional<int32_t> effect, std::optional<int32_t> music,
+                     std::optional<bool> lowering);
 
 // The hooks.
 void PlayUiSoundOn(Engine &e, std::string_view name);

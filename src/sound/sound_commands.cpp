@@ -151,6 +151,20 @@ void SetVolumeLevels(Engine &e, const std::array<int32_t, 3> &levels, bool music
 	ApplyMusicAttenuation(e);
 }
 
+void SetStartVolumes(Engine &e, std::optional<int32_t> voice, std::optional<int32_t> effect, std::optional<int32_t> music,
+                     std::optional<bool> lowering) {
+	StoreVoiceAttenuation(e, voice.value_or(0));
+	ApplyVoiceAttenuation(e);
+	StoreEffectAttenuation(e, effect.value_or(0));
+	ApplyEffectAttenuation(e, 49);
+	Mixer &m = *e.sound.mixer;
+	CatchUp();
+	if (music) m.musicAttSetting.store(*music);
+	m.SetMusicAttenuation(music.value_or(0));
+	MovieVoiceFollowsMusic(e, music.value_or(0));
+	if (lowering) m.lowering.store(*lowering ? 1 : 0);
+}
+
 void CmdVoicevol(Engine &e) { SetVoiceVolume(e); }
 void CmdDefvoicevol(Engine &e) { SetVoiceVolume(e); }
 void CmdSevol(Engine &e) { SetEffectVolume(e, 49); }

@@ -106,6 +106,30 @@ case('globals', 'envdata-short',
 put('globals', 'envdata-short', 'files', {'envdata': envdata(speed=2)[:14]})
 put('globals', 'envdata-short', 'expected-files', {'envdata': envdata(speed=2)})
 
+# The sound settings: envdata's volumes reach the channels, its sound and
+# CD-DA switches and lowering act, and what the script changes is written
+# back at the end (the music's setting, not a working copy).
+VOLUMES = ('*start\ngetvoicevol %0\ngetsevol %1\ngetmp3vol %2\n'
+           'itoa $0,%0\nitoa $1,%1\nitoa $2,%2\nmesbox $0+","+$1+","+$2,"v"\n')
+case('globals', 'envdata-sound',
+     '*define\ngame\n' + VOLUMES + 'voicevol 90\nbgmdownmode 0\nend\n',
+     expected=mes('70,60,50', 'v'))
+put('globals', 'envdata-sound', 'files',
+    {'envdata': envdata(sound=0, cd=0, drive='E:\\', att=(30, 40, 50), lowering=1)})
+put('globals', 'envdata-sound', 'expected-files',
+    {'envdata': envdata(sound=0, cd=0, drive='E:\\', att=(10, 40, 50), lowering=0)})
+
+# A file ending after the voice volume: the effect volume and the music's
+# working volume are 0 (loudest) whatever *define set; the music's setting
+# stays the script's.
+short = envdata(att=(30, 0, 0))
+short = short[:4 * 4 + len(sz('ＭＳ ゴシック')) + 4 + len(sz('')) + 4]
+case('globals', 'envdata-sound-short',
+     '*define\ndefsevol 70\ndefmp3vol 40\ngame\n' + VOLUMES + 'end\n',
+     expected=mes('70,100,100', 'v'))
+put('globals', 'envdata-sound-short', 'files', {'envdata': short})
+put('globals', 'envdata-sound-short', 'expected-files', {'envdata': envdata(att=(30, 0, 60))})
+
 
 # ---------------------------------------------------------------- save slots
 

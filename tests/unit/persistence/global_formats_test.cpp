@@ -133,17 +133,18 @@ TEST_F(GlobalFileBytes, GlobvalHoldsEveryVariableFromTheBorderUp) {
 
 TEST_F(GlobalFileBytes, EnvdataFieldsInTheirOrder) {
 	e->app.fullScreen = true;
-	e->persist.sound.soundOn = 0;
+	e->sound.soundOn = false;
 	e->text.window.speedPreset = 2;
 	e->waits.pageAtOnce = true;
 	e->text.window.selectedFont = Sj("ＭＳ 明朝");
-	e->persist.sound.cdOn = 1;
-	e->persist.sound.cdDrive = "D:\\";
-	e->persist.sound.voiceAttenuation = 10;
-	e->persist.sound.effectAttenuation = 20;
-	e->persist.sound.musicAttenuation = 30;
+	e->sound.cdOn = true;
+	e->menu.cdDrive = "D:\\";
+	e->sound.voiceAttenuation = 10;
+	e->sound.effectAttenuation = 20;
+	e->sound.mixer->musicAttSetting = 30;
+	e->sound.mixer->musicAttNow = 45;  // a fade's working copy: not written
 	e->waits.readSkipOnly = false;
-	e->persist.sound.musicLowering = 1;
+	e->sound.mixer->lowering = 1;
 	e->persist.saveDir = "sv";
 	e->waits.autoModeTime = 0;  // stored as 99999
 	std::string expected = Le(1) + Le(0) + Le(2) + Le(1) + Z(Sj("ＭＳ 明朝")) + Le(1) + Z("D:\\") + Le(10) + Le(20) +
