@@ -82,7 +82,7 @@ bool ParseHeader(std::span<const uint8_t> info, DibHeader &h) {
 		h.topDown = true;
 		h.height = -h.height;
 	}
-	if (h.width < 1 || h.height < 1 || h.width * h.height > kMaxPicturePixels) return false;
+	if (!PictureSizeFits(h.width, h.height)) return false;
 	h.consumed = h.size;
 	switch (h.compression) {
 	case kBiRgb: return true;

@@ -41,7 +41,7 @@ std::optional<Surface> ReadGif(std::span<const uint8_t> file) {
 		const GifImageDesc &d = frame.ImageDesc;
 		const ColorMapObject *map = d.ColorMap ? d.ColorMap : gif->SColorMap;
 		const int w = gif->SWidth > 0 ? gif->SWidth : d.Width, h = gif->SHeight > 0 ? gif->SHeight : d.Height;
-		if (map && w > 0 && h > 0 && static_cast<int64_t>(w) * h <= kMaxPicturePixels) {
+		if (map && PictureSizeFits(w, h)) {
 			Surface s = CreateSurface(w, h);
 			auto colour = [&](int index, uint8_t *px) {
 				if (index < 0 || index >= map->ColorCount) return;

@@ -108,7 +108,7 @@ std::optional<Surface> ReadJpeg(std::span<const uint8_t> file) {
 	std::optional<Surface> result;
 	if (StartJpeg(job, file.data(), file.size())) {
 		const int64_t w = job.info.output_width, h = job.info.output_height;
-		if (w >= 1 && h >= 1 && w * h <= kMaxPicturePixels) {
+		if (PictureSizeFits(w, h)) {
 			Surface s = CreateSurface(static_cast<int>(w), static_cast<int>(h));
 			std::vector<uint8_t> scratch(job.cmyk ? static_cast<size_t>(w) * 4 : 0);
 			if (ReadJpegRows(job, s.pixels.data(), s.stride, scratch.data())) result = std::move(s);

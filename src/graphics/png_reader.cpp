@@ -16,7 +16,7 @@ std::optional<Surface> ReadPng(std::span<const uint8_t> file) {
 	image.version = PNG_IMAGE_VERSION;
 	if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return std::nullopt;
 	const int64_t w = image.width, h = image.height;
-	if (w < 1 || h < 1 || w * h > kMaxPicturePixels) {
+	if (!PictureSizeFits(w, h)) {
 		png_image_free(&image);
 		return std::nullopt;
 	}

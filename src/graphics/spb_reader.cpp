@@ -54,7 +54,7 @@ std::optional<Surface> ReadSpb(std::span<const uint8_t> data) {
 	SpbBits bits{data};
 	const int width = static_cast<int>(bits.Read(16));
 	const int height = static_cast<int>(bits.Read(16));
-	if (width < 1 || height < 1 || int64_t{width} * height > kMaxPicturePixels) return std::nullopt;
+	if (!PictureSizeFits(width, height)) return std::nullopt;
 	Surface s = CreateSurface(width, height);
 	for (int channel = 0; channel < 3; ++channel) {
 		uint8_t v = static_cast<uint8_t>(bits.Read(8));

@@ -21,6 +21,13 @@ inline constexpr int64_t kMaxSurfaceSide = int64_t{1} << 16;
 inline constexpr int64_t kMaxSurfaceBytes = int64_t{1} << 29;
 inline constexpr int kPaletteSize = 256;
 
+// The sizes a picture file may have: every side within a surface's, at most
+// kMaxPicturePixels in all (a larger file is read as damaged).
+inline bool PictureSizeFits(int64_t width, int64_t height) {
+	return width >= 1 && height >= 1 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide &&
+	       width * height <= kMaxPicturePixels;
+}
+
 // Bytes from one stored row to the next.
 inline int64_t RowStride(int64_t width, int depth) { return ((width * depth + 7) / 8 + 3) / 4 * 4; }
 

@@ -226,6 +226,16 @@ std::vector<DamagedCase> DamagedCases() {
 		Put32(b, 22, 16384);
 		cases.push_back({"more than 2^26 pixels", b});
 	}
+	{
+		// Few pixels, but wider than any surface (a fatal report before).
+		Bytes b = good;
+		Put32(b, 18, 65537);
+		Put32(b, 22, 1);
+		cases.push_back({"wider than 65536 pixels", b});
+		Put32(b, 18, 1);
+		Put32(b, 22, 0xFFFEFFFF);  // top-down, 65537 rows
+		cases.push_back({"taller than 65536 pixels", b});
+	}
 	changed("pixel offset past the end", 10, 60000);
 	changed("pixel offset inside the headers", 10, 20);
 	cases.push_back({"pixel rows one byte short", Bytes(good.begin(), good.end() - 1)});
