@@ -130,6 +130,13 @@ int RunEngine(Engine &e, const RunRequest &request) {
 	} catch (const platform::TimeoutExit &) {
 		std::fprintf(stderr, "velmarin: stopped at the time limit\n");
 		code = 3;
+	} catch (const platform::SignalExit &x) {
+		std::fprintf(stderr, "velmarin: stopped by signal %d (%s)\n", x.signal, sigabbrev_np(x.signal));
+		code = 128 + x.signal;
+		try {
+			FinaliseLayerPlugins(e);
+		} catch (...) {
+		}
 	} catch (const std::bad_alloc &) {
 		// Our choice: memory running out (or a size past what a container can
 		// hold) is a fatal report at the statement that asked, not an abort.

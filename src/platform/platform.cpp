@@ -56,7 +56,10 @@ LocalTime Now() {
 }
 
 uint32_t NowMs() { return B()->nowMs(); }
-void detail::CheckTimeLimit() { B()->checkTimeout(); }
+void detail::CheckTimeLimit() {
+	CheckEndingSignal();
+	if (timeLimitSet) B()->checkTimeout();
+}
 void SleepMs(uint32_t ms) {
 	B()->sleepMs(ms);
 	AudioCatchUp();

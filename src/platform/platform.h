@@ -10,6 +10,7 @@
 // converts them to UTF-8 for the host.
 #pragma once
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -50,6 +51,12 @@ const Options &CurrentOptions();
 
 // Thrown by the clock and the message pump when the --timeout has passed.
 struct TimeoutExit {};
+// Thrown by the message pump (and every few thousand statements) once
+// SIGINT, SIGTERM or SIGHUP asked a windowed run to end (EndRunOnSignals):
+// the same shutdown as `end`, then exit code 128 + signal.
+struct SignalExit {
+	int signal;
+};
 
 // [SECTION] Clock
 
@@ -65,7 +72,8 @@ namespace detail {
 inline std::atomic<uint64_t> statementCount{0};
 inline constexpr uint64_t kLimitCheckStatements = 4096;  // a power of two
 inline bool timeLimitSet = false;                         // a --timeout was given
-// Throws TimeoutExit when the --timeout has passed.
+inline volatile sig_atomic_t endingSignal = 0;  // a signal asked the run to end
+// Throws TimeoutExit when the --timeout has passed, SignalExit once a signal asked to end.
 void CheckTimeLimit();
 }
 // Called once per executed statement. The headless clock advances 10 us for
@@ -75,8 +83,18 @@ void CheckTimeLimit();
 inline void CountStatement() {
 	uint64_t n = detail::statementCount.load(std::memory_order_relaxed) + 1;
 	detail::statementCount.store(n, std::memory_order_relaxed);
-	if ((n & (detail::kLimitCheckStatements - 1)) == 0 && detail::timeLimitSet) detail::CheckTimeLimit();
+	if ((n & (detail::kLimitCheckStatements - 1)) == 0 && (detail::timeLimitSet || detail::endingSignal))
+		detail::CheckTimeLimit();
 }
+
+// From now on SIGINT, SIGTERM and SIGHUP end the run through its shutdown
+// (SignalExit at the next look at the window's messages, or once an open
+// message box is closed) rather than the process at once, as a window
+// closed by the player would, without the question. A second such signal
+// still ends the process at once (the temporary folder removed).
+void EndRunOnSignals();
+// Throws SignalExit, once, when a signal asked the run to end.
+void CheckEndingSignal();
 
 // Headless: the run stops (TimeoutExit) after this much more engine time; 0
 // lifts the limit. --timeout sets it at start; a program that runs the engine

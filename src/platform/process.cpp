@@ -82,7 +82,31 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIG
 // which reports the fault) still runs after the folder is gone.
 struct sigaction gPrevious[sizeof kEndingSignals / sizeof kEndingSignals[0]];
 
+// EndRunOnSignals: the polite signals ask the run to end (detail::endingSignal).
+volatile sig_atomic_t gEndRunOnSignals = 0, gEndingSignalTaken = 0;
+// The process that made the temporary folder: a child forked without a new
+// program (the windowing library shows a message box in one) has the
+// handler too, and must not remove the folder its parent still uses.
+volatile pid_t gMainPid = 0;
+
+bool Polite(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
+
 void OnEndingSignal(int sig, siginfo_t *info, void *context) {
+	if (::getpid() != gMainPid) {
+		::signal(sig, SIG_DFL);
+		::raise(sig);
+		return;
+	}
+	if (Polite(sig) && gEndRunOnSignals && !detail::endingSignal) {
+		detail::endingSignal = sig;
+		// The handler was reset on entry: a second signal must find it again.
+		struct sigaction sa {};
+		sa.sa_sigaction = OnEndingSignal;
+		sa.sa_flags = SA_ONSTACK | SA_RESETHAND | SA_SIGINFO;
+		sigemptyset(&sa.sa_mask);
+		::sigaction(sig, &sa, nullptr);
+		return;
+	}
 	RemoveTempFolderFromHandler();
 	for (size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
 		if (kEndingSignals[i] != sig) continue;
@@ -114,6 +138,7 @@ void InstallCleanupHandlers() {
 	static bool installed = false;
 	if (installed) return;
 	installed = true;
+	gMainPid = ::getpid();
 	// A stack overflow runs the handler on a stack of its own.
 	static char altStack[64 * 1024];
 	stack_t ss{};
@@ -195,6 +220,15 @@ bool EnterGameFolder(const std::string &hostPath, std::string &error) {
 		return false;
 	}
 	return true;
+}
+
+void EndRunOnSignals() { gEndRunOnSignals = 1; }
+
+void CheckEndingSignal() {
+	int sig = detail::endingSignal;
+	if (!sig || gEndingSignalTaken) return;
+	gEndingSignalTaken = 1;
+	throw SignalExit{sig};
 }
 
 bool LockGameFolder() {

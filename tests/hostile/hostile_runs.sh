@@ -64,6 +64,29 @@ run_and_signal() {
 	fi
 }
 
+# run_windowed_and_signal NAME SIGNAL: the game in a window (SDL's dummy
+# video driver) while it writes a CSV file: the signal ends the run through
+# the shutdown of `end` (the CSV file completed, the global variables
+# written, the temporary folder removed), exit 128 + signal.
+run_windowed_and_signal() {
+	local name=$1 sig=$2
+	rm -f "$game/a.csv" "$game/gloval.sav"
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TMPDIR=$tmproot "$velmarin" "$game" > "$work/out.txt" 2> "$work/err.txt" &
+	local pid=$!
+	for _ in $(seq 1 200); do
+		ls "$game"/a.csv.velmarin-* > /dev/null 2>&1 && break
+		sleep 0.05
+	done
+	kill "-$sig" "$pid"
+	wait "$pid" 2> /dev/null
+	local code=$?
+	[ "$code" -eq $((128 + $(kill -l "$sig"))) ] || fail "$name: exit $code after SIG$sig: $(head -c 300 "$work/err.txt")"
+	grep -q "stopped by signal" "$work/err.txt" || fail "$name: no line on stderr: $(head -c 300 "$work/err.txt")"
+	[ "$(cat "$game/a.csv" 2> /dev/null)" = "x,1" ] || fail "$name: a.csv was not completed"
+	[ -f "$game/gloval.sav" ] || fail "$name: the global variables were not written"
+	rm -f "$game/a.csv" "$game/gloval.sav"
+}
+
 before=$(listing)
 
 # Damaged scripts: each a fatal report (exit 1).
@@ -111,6 +134,13 @@ printf '*define\ngame\n*start\ncsvopen "a.csv","w"\ncsvwrite "x",1\n*loop\ngoto 
 run_and_signal sigterm TERM
 run_and_signal sigsegv SEGV
 run_and_signal sigabrt ABRT
+
+# The same in a window: a game waiting, and one in a loop that never waits.
+printf '*define\nglobalon\ngame\n*start\ncsvopen "a.csv","w"\ncsvwrite "x",1\n*loop\nwait 50\ngoto *loop\n' | script
+run_windowed_and_signal window-sigterm TERM
+run_windowed_and_signal window-sighup HUP
+printf '*define\nglobalon\ngame\n*start\ncsvopen "a.csv","w"\ncsvwrite "x",1\n*loop\ngoto *loop\n' | script
+run_windowed_and_signal window-busy-sigterm TERM
 
 after=$(listing)
 if [ "$before" != "$after" ]; then

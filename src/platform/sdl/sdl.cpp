@@ -215,6 +215,7 @@ bool WindowKey(const SDL_KeyboardEvent &key) {
 
 void SPumpHost() {
 	CheckTimeout();
+	CheckEndingSignal();
 	SDL_Event ev;
 	while (SDL_PollEvent(&ev)) {
 		if (SdlToolWindowEvent(ev)) continue;
@@ -292,6 +293,8 @@ void MakeTexture(int width, int height) {
 }
 
 void SCreateWindow(int width, int height) {
+	// A window's run ends on SIGTERM and its kin through its shutdown.
+	EndRunOnSignals();
 	SdlState &s = S();
 	const Options &o = State().options;
 	s.filter = o.integerScale ? ScaleFilter::Sharp : static_cast<ScaleFilter>(o.filter);
@@ -366,7 +369,10 @@ BoxAnswer SMessageBox(BoxKind kind, std::string_view, const std::string &title, 
 	}
 	SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, S().window, title.c_str(), text.c_str(), count, buttons, nullptr};
 	int pressed = -1;
-	if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+	int shown = SDL_ShowMessageBox(&data, &pressed);
+	// A signal that came while the box was open ends the run now.
+	CheckEndingSignal();
+	if (shown != 0) {
 		std::fprintf(stderr, "velmarin: cannot show a message box (%s): %s: %s\n", SDL_GetError(), title.c_str(),
 		             text.c_str());
 		pressed = -1;
@@ -500,6 +506,8 @@ const Backend kSdl = {SNowMs,          SSleepMs,  SPumpHost, SCreateWindow, SRes
 }  // namespace
 
 const Backend *SdlBackend(std::string &error) {
+	// SIGINT and SIGTERM are the engine's (EndRunOnSignals), not a quit event.
+	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 	if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
 		error = std::string("cannot open a display: ") + SDL_GetError();
 		return nullptr;
