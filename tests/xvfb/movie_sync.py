@@ -13,7 +13,8 @@ moment the mixer took the changing frame's buffer (the file's step time,
 less 23.2 ms for a frame in its first half); the movie's clock is the
 mixer's taken position, so its picture should change then, within a frame.
 
-    movie_sync.py PROBE_OUTPUT [--expect N] [--run FRAMES] [--slack MS] [--quiet]
+    movie_sync.py PROBE_OUTPUT [--expect N] [--run FRAMES [--tone-only]] [--slack MS]
+                  [--label NAME] [--info] [--mark MS ...]
 
 Exit 1 (naming the failed check) unless at least N changes are paired, each
 within one frame (40 ms) plus SLACK of its sound's taken moment and within
@@ -34,6 +35,9 @@ ap.add_argument('--run', type=int, default=0, help='each tone (and each silence 
 ap.add_argument('--tone-only', action='store_true', help='check only the tones\' lengths (not the silences)')
 ap.add_argument('--slack', type=float, default=0.0)
 ap.add_argument('--label', default='sync')
+ap.add_argument('--info', action='store_true', help='figures only: never fails')
+ap.add_argument('--mark', type=float, action='append', default=[],
+                help='a moment (the probe\'s clock, ms) each change is also given from')
 args = ap.parse_args()
 
 pics, sounds, grows = [], [], []
@@ -84,8 +88,10 @@ paired.sort()
 for frame, tp, tw, tt, on in paired:
     raw, rel = tp - tw, tp - tt
     ok = -FRAME_MS - BUFFER_MS - args.slack <= raw <= FRAME_MS + args.slack and abs(rel) <= FRAME_MS + args.slack
-    print('%s  %s %-13s frame %7d: picture %+7.1f ms from the sound written, %+6.1f ms from it taken' %
-          ('ok  ' if ok else 'FAIL', args.label, 'dark->light' if on else 'light->dark', frame, raw, rel))
+    marks = ''.join(', %+.0f ms after mark %d' % (tp - m, i + 1) for i, m in enumerate(args.mark))
+    print('%s  %s %-13s frame %7d: picture %+7.1f ms from the sound written, %+6.1f ms from it taken%s' %
+          ('info' if args.info else 'ok  ' if ok else 'FAIL', args.label, 'dark->light' if on else 'light->dark', frame,
+           raw, rel, marks))
     if not ok:
         status = 1
 if len(paired) < args.expect:
@@ -94,8 +100,13 @@ if len(paired) < args.expect:
     status = 1
 if paired:
     rels = [p[1] - p[3] for p in paired]
-    print('     %s: %d changes; picture minus sound taken: min %+.1f, mean %+.1f, max %+.1f ms' %
-          (args.label, len(paired), min(rels), sum(rels) / len(rels), max(rels)))
+    # The drift: the least-squares slope of the differences over the sound's frames.
+    xs = [p[0] / 44100 for p in paired]
+    mx, my = sum(xs) / len(xs), sum(rels) / len(rels)
+    sxx = sum((x - mx) ** 2 for x in xs)
+    slope = sum((x - mx) * (y - my) for x, y in zip(xs, rels)) / sxx if sxx else 0.0
+    print('     %s: %d changes; picture minus sound taken: min %+.1f, mean %+.1f, max %+.1f ms; drift %+.2f ms/s' %
+          (args.label, len(paired), min(rels), my, max(rels), slope))
 if args.run:
     lengths = [(b[1] - a[1], a[2]) for a, b in zip(tones, tones[1:])]
     checked = [n for n, on in lengths if on or not args.tone_only]
@@ -105,4 +116,4 @@ if args.run:
            ' '.join(str(n) if on else '(%d)' % n for n, on in lengths)))
     if bad or not lengths:
         status = 1
-sys.exit(status)
+sys.exit(0 if args.info else status)

@@ -47,7 +47,7 @@ def game(name, body):
     os.makedirs(f'{work}/{name}', exist_ok=True)
     text = ';mode800\n*define\ncaption "velmmovie' + name + '"\ngame\n*start\nbg #336699,1\n' + body
     open(f'{work}/{name}/0.txt', 'wb').write(text.encode('cp932'))
-game('sync', 'movie "blink.avi"\nbg #00ff00,1\nwait 1000\nend\n')
+game('sync', 'movie "long.avi"\nbg #00ff00,1\nwait 1000\nend\n')
 game('click', 'movie "blink.avi",click\nbg #00ff00,1\nwait 2000\nend\n')
 lines = ['ムービーの下を通るテキストです。一二三四五'] * 9
 game('pos', 'movie "pos.avi",pos,100,80,320,240,async\ntextspeed 0\n' + '\n'.join(lines) + '\\\n'
@@ -59,7 +59,10 @@ PY
 # blink: 800 x 600, 25 frames/s, 8 s: black in even seconds, white in odd
 # ones, the 441 Hz square tone (PCM) exactly while it is white.
 "$maker" "$work/blink.avi" avi mpeg4 800 600 25 200 blink blink
-for g in sync click close altenter; do ln -s ../blink.avi "$work/$g/blink.avi"; done
+for g in click close altenter; do ln -s ../blink.avi "$work/$g/blink.avi"; done
+# long: the same for 16 s (the sync's check: a clock that drifts from the
+# sound's by a few ms a second shows as more than a frame at its end).
+"$maker" "$work/sync/long.avi" avi mpeg4 800 600 25 400 blink blink
 # pos: 320 x 240, 10 frames/s, 2 s, red then blue, no sound.
 "$maker" "$work/pos/pos.avi" avi mpeg4 320 240 10 20 redblue none
 # loop: the blink movie's first 2 s at 160 x 120 (stretched to the screen).
@@ -111,7 +114,7 @@ count() { grep -c "$2" "$work/$1.jsonl" || true; }
 
 # --- The sync: every second the picture and the sound change together.
 start sync
-"$work/movie_probe" $((cx + 400)) $((cy + 300)) "$work/sync.raw" 11 >"$work/sync.probe" &
+"$work/movie_probe" $((cx + 400)) $((cy + 300)) "$work/sync.raw" 19 >"$work/sync.probe" &
 probe=$!
 sleep 2.2
 shot sync-2.2s
@@ -122,7 +125,7 @@ probe=
 finish_run 5
 check "sync: exit code" "$rc" 0
 check "sync: the movie's end" "$(ends sync)" end
-python3 "$here/movie_sync.py" "$work/sync.probe" --expect 7 --run 44100 --label sync || status=1
+python3 "$here/movie_sync.py" "$work/sync.probe" --expect 15 --run 44100 --label sync || status=1
 
 # --- A click ends a clickable movie; the script goes on (green).
 start click
@@ -268,6 +271,7 @@ for line in open(probe):
         if last is not None and f[2] != last:
             changes.append(float(f[1]))
         last = f[2]
+print('%.1f %.1f' % (s0, s1), file=open(probe + '.marks', 'w'))
 full = [t for t in changes if s0 + 300 < t < s1]
 back = [t for t in changes if t > s1 + 300]
 status = 0
@@ -277,7 +281,9 @@ for what, got in (('in full screen', full), ('back in the window', back)):
     status |= not ok
 sys.exit(status)
 PY
-python3 "$here/movie_sync.py" "$work/altenter.probe" --label altenter || true
+# The sync across the switches, as figures (a switch may hold a picture back).
+read -r m1 m2 <"$work/altenter.probe.marks"
+python3 "$here/movie_sync.py" "$work/altenter.probe" --label altenter --info --mark "$m1" --mark "$m2"
 kill "$wm" 2>/dev/null || true
 wait "$wm" 2>/dev/null || true
 wm=
