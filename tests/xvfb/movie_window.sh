@@ -83,6 +83,9 @@ shot() { xwd -root -silent | convert xwd:- "$out/$1.png"; }
 pixel() {  # shot, x, y: R,G,B
 	convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r+.5)],%[fx:int(255*p{$2,$3}.g+.5)],%[fx:int(255*p{$2,$3}.b+.5)]" info:
 }
+shade() {  # shot, x, y: black, white or R,G,B
+	pixel "$@" | awk -F, '{ m = ($1 + $2 + $3) / 3; print (m < 40 ? "black" : (m > 215 ? "white" : $0)) }'
+}
 # Starts game NAME in a window; sets win and the client area's top left (cx, cy):
 # the window's rows below its menu strip.
 start() {  # name
@@ -116,15 +119,21 @@ count() { grep -c "$2" "$work/$1.jsonl" || true; }
 start sync
 "$work/movie_probe" $((cx + 400)) $((cy + 300)) "$work/sync.raw" 19 >"$work/sync.probe" &
 probe=$!
-sleep 2.2
-shot sync-2.2s
+# Two moments a second apart, each half a second from a change (the movie
+# starts about 0.2 s after its window appears): one white, one black.
+sleep 1.7
+xwd -root -silent -out "$work/sync-a.xwd"
 sleep 1
-shot sync-3.2s
+xwd -root -silent -out "$work/sync-b.xwd"
+convert "xwd:$work/sync-a.xwd" "$out/sync-a.png"
+convert "xwd:$work/sync-b.xwd" "$out/sync-b.png"
 wait "$probe"
 probe=
 finish_run 5
 check "sync: exit code" "$rc" 0
 check "sync: the movie's end" "$(ends sync)" end
+check "sync: of two shots a second apart one white, one black" \
+	"$(for s in a b; do shade "sync-$s" $((cx + 400)) $((cy + 300)); done | sort | tr '\n' ' ')" "black white "
 python3 "$here/movie_sync.py" "$work/sync.probe" --expect 15 --run 44100 --label sync || status=1
 
 # --- A click ends a clickable movie; the script goes on (green).
@@ -132,7 +141,7 @@ start click
 sleep 1.6
 shot click-before
 check "click: the movie plays (the centre black or white)" \
-	"$(pixel click-before $((cx + 400)) $((cy + 300)) | grep -cE '^(0,0,0|25[0-5],25[0-5],25[0-5])$')" 1
+	"$(shade click-before $((cx + 400)) $((cy + 300)) | grep -cE '^(black|white)$')" 1
 clicked=$(date +%s%N)
 xdotool mousemove $((cx + 400)) $((cy + 300)) click 1
 sleep 0.5
