@@ -10,7 +10,9 @@
 # with its pictures after each loop; the window closed mid-movie (its
 # question answered はい) ends with exit 0 and nothing left running; with a
 # window manager (openbox), Alt+Enter during a movie gives full screen and
-# back while it plays on. Screenshots are left in OUT (default: a folder
+# back while it plays on. With a sanitizer build, a run's exit 86 counts as
+# 0 when its leaks are those of a windowed run without a movie (SDL's desktop
+# libraries leave a few small blocks; a first run measures them). Screenshots are left in OUT (default: a folder
 # removed at exit) to be looked at. Not part of ctest (it needs a display
 # server); run it by hand:
 #   tests/xvfb/movie_window.sh [VELMARIN [OUT]]   (default: build/src/velmarin)
@@ -26,7 +28,7 @@ done
 work=$(mktemp -d)
 out=${2:-$work/shots}
 mkdir -p "$out"
-run= wm= xvfb= probe=
+run= wm= xvfb= probe= name=
 finish() {
 	set +e
 	for p in $probe $run $wm; do kill "$p" 2>/dev/null; done
@@ -47,6 +49,7 @@ def game(name, body):
     os.makedirs(f'{work}/{name}', exist_ok=True)
     text = ';mode800\n*define\ncaption "velmmovie' + name + '"\ngame\n*start\nbg #336699,1\n' + body
     open(f'{work}/{name}/0.txt', 'wb').write(text.encode('cp932'))
+game('plain', 'wait 1500\nend\n')
 game('sync', 'movie "long.avi"\nbg #00ff00,1\nwait 1000\nend\n')
 game('click', 'movie "blink.avi",click\nbg #00ff00,1\nwait 2000\nend\n')
 lines = ['ムービーの下を通るテキストです。一二三四五'] * 9
@@ -89,6 +92,7 @@ shade() {  # shot, x, y: black, white or R,G,B
 # Starts game NAME in a window; sets win and the client area's top left (cx, cy):
 # the window's rows below its menu strip.
 start() {  # name
+	name=$1
 	SDL_DISKAUDIOFILE=$work/$1.raw "$exe" "$work/$1" >"$work/$1.jsonl" 2>"$work/$1.err" &
 	run=$!
 	win=$(timeout 10 xdotool search --sync --name "velmmovie$1" | head -1)
@@ -110,10 +114,21 @@ finish_run() {  # seconds
 	rc=0
 	wait "$run" || rc=$?
 	[ -z "$late" ] || rc="still running after $1 s"
+	# A sanitizer build: its exit 86 for the baseline's leaks alone counts as 0.
+	if [ "$rc" = 86 ] && [ -n "$baseline" ] && [ "$(leaks "$work/$name.err")" = "$baseline" ]; then rc=0; fi
 	run=
 }
 ends() { sed -n 's/.*"action":"end".*"reason":"\([a-z]*\)".*/\1/p' "$work/$1.jsonl" | tr '\n' ' ' | sed 's/ $//'; }
 count() { grep -c "$2" "$work/$1.jsonl" || true; }
+
+# With a sanitizer build, the leaks of a windowed run without a movie (SDL's
+# desktop libraries leave a few small blocks): a movie's run may show no more.
+leaks() { sed -n 's/^SUMMARY: AddressSanitizer: \(.*leaked.*\)/\1/p' "$1"; }
+baseline=
+start plain
+finish_run 5
+baseline=$(leaks "$work/plain.err")
+[ -z "$baseline" ] || echo "     baseline leaks of a windowed run without a movie: $baseline"
 
 # --- The sync: every second the picture and the sound change together.
 start sync
@@ -297,6 +312,8 @@ kill "$wm" 2>/dev/null || true
 wait "$wm" 2>/dev/null || true
 wm=
 
+check "no sanitizer report beyond the baseline's leaks" \
+	"$(cat "$work"/*.err | grep -cE 'ERROR: AddressSanitizer|runtime error' || true)" 0
 [ "$status" = 0 ] || for f in "$work"/*.err; do echo "== $f"; cat "$f"; done
 echo "screenshots in $out"
 [ "$out" != "$work/shots" ] || echo "(removed at exit: give OUT to keep them)"
