@@ -2,9 +2,12 @@
 // encoders, for the movie tests and cases (never a movie from elsewhere).
 //
 // Patterns: "redblue" (the first half of the frames red, the rest blue),
-// "ladder" (frame k all grey at level GreyStep(k)). Sound: "none", "tone"
-// (a 441 Hz square tone, stereo, the right side at half), "mono" (the tone
-// in one channel at 22,050 Hz), "mono44" (the tone in one channel at 44,100 Hz).
+// "ladder" (frame k all grey at level GreyStep(k)), "blink" (black in even
+// seconds, white in odd ones: frame k is white when k / fps is odd). Sound:
+// "none", "tone" (a 441 Hz square tone, stereo, the right side at half),
+// "mono" (the tone in one channel at 22,050 Hz), "mono44" (the tone in one
+// channel at 44,100 Hz), "blink" (the stereo tone in odd seconds, silence in
+// even ones: it sounds exactly while a "blink" picture is white).
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -36,7 +39,9 @@ struct MovieSpec {
 
 // The RGB colour of frame k.
 inline void PatternColour(const MovieSpec &s, int k, int x, int y, uint8_t rgb[3]) {
-	if (s.pattern == "ladder") {
+	if (s.pattern == "blink") {
+		rgb[0] = rgb[1] = rgb[2] = (k / s.fps) % 2 == 1 ? 255 : 0;
+	} else if (s.pattern == "ladder") {
 		rgb[0] = rgb[1] = rgb[2] = static_cast<uint8_t>(GreyStep(k));
 	} else if (s.pattern == "moving") {
 		rgb[0] = static_cast<uint8_t>(x * 2 + k * 3);
@@ -101,6 +106,7 @@ inline bool WriteTestMovie(const MovieSpec &s, const std::string &path) {
 	AVCodecContext *ac = nullptr;
 	AVStream *as = nullptr;
 	int rate = s.sound == "mono" ? 22050 : 44100;
+	bool blink = s.sound == "blink";
 	bool mono = s.sound == "mono" || s.sound == "mono44";
 	if (s.sound != "none") {
 		const AVCodec *acodec = avcodec_find_encoder(s.container == "asf" ? AV_CODEC_ID_WMAV2
@@ -161,7 +167,9 @@ inline bool WriteTestMovie(const MovieSpec &s, const std::string &path) {
 			int channels = ac->ch_layout.nb_channels;
 			for (int i = 0; i < n; ++i) {
 				for (int c = 0; c < channels; ++c) {
-					int16_t v = written + i < total ? ToneSample(written + i, rate, c) : 0;
+					int64_t n = written + i;
+					bool on = n < total && (!blink || (n / rate) % 2 == 1);
+					int16_t v = on ? ToneSample(n, rate, c) : 0;
 					if (ac->sample_fmt == AV_SAMPLE_FMT_S16) reinterpret_cast<int16_t *>(af->data[0])[i * channels + c] = v;
 					else if (ac->sample_fmt == AV_SAMPLE_FMT_FLTP) reinterpret_cast<float *>(af->data[c])[i] = v / 32768.0f;
 					else if (ac->sample_fmt == AV_SAMPLE_FMT_S16P) reinterpret_cast<int16_t *>(af->data[c])[i] = v;
